@@ -1,0 +1,86 @@
+# Debian's JUCE 7.0.5 (juce-modules-source) and the VST2 headers from Debian's fst-dev.
+find_package (JUCE 7.0.5 CONFIG REQUIRED)
+
+# JUCE looks for <pluginterfaces/vst2.x/aeffect(x).h>; fst ships the same interface under another
+# name, so a small folder in the build tree forwards to it.
+set (KAVOR_FST_INCLUDE_DIR "/usr/include/pluginterfaces/fst" CACHE PATH "Folder holding fst.h")
+if (NOT EXISTS "${KAVOR_FST_INCLUDE_DIR}/fst.h")
+    message (FATAL_ERROR "fst.h not found in ${KAVOR_FST_INCLUDE_DIR}: install Debian's fst-dev")
+endif()
+
+function (kavor_write_vst2_shim folder fst_header)
+    file (MAKE_DIRECTORY "${folder}/pluginterfaces/vst2.x")
+    foreach (name aeffect aeffectx)
+        file (WRITE "${folder}/pluginterfaces/vst2.x/${name}.h.tmp"
+              "#pragma once\n#define FST2VST 1\n#include \"${fst_header}\"\n")
+        file (COPY_FILE "${folder}/pluginterfaces/vst2.x/${name}.h.tmp"
+                        "${folder}/pluginterfaces/vst2.x/${name}.h" ONLY_IF_DIFFERENT)
+    endforeach()
+endfunction()
+
+# The plug-in side uses fst.h as installed.
+set (KAVOR_VST2_SDK "${CMAKE_BINARY_DIR}/vst2-sdk")
+kavor_write_vst2_shim ("${KAVOR_VST2_SDK}" "${KAVOR_FST_INCLUDE_DIR}/fst.h")
+juce_set_vst2_sdk_path ("${KAVOR_VST2_SDK}")
+
+# The hosting side needs a copy: fst declares the speaker arrangement's speakers as an open array,
+# and JUCE's VST2 host writes eight entries into it, past the end of the allocation.
+set (KAVOR_VST2_HOST_SDK "${CMAKE_BINARY_DIR}/vst2-host-sdk")
+file (READ "${KAVOR_FST_INCLUDE_DIR}/fst.h" kavor_fst_text)
+string (REPLACE "t_fstSpeakerProperties speakers[];" "t_fstSpeakerProperties speakers[8];" kavor_fst_fixed "${kavor_fst_text}")
+if (kavor_fst_fixed STREQUAL kavor_fst_text)
+    message (FATAL_ERROR "fst.h changed: the speaker array fix for the VST2 host no longer applies")
+endif()
+file (WRITE "${KAVOR_VST2_HOST_SDK}/fst.h.tmp" "${kavor_fst_fixed}")
+file (COPY_FILE "${KAVOR_VST2_HOST_SDK}/fst.h.tmp" "${KAVOR_VST2_HOST_SDK}/fst.h" ONLY_IF_DIFFERENT)
+kavor_write_vst2_shim ("${KAVOR_VST2_HOST_SDK}" "${KAVOR_VST2_HOST_SDK}/fst.h")
+
+# Settings every JUCE build of ours shares (Debian's JUCE has no FLAC/Ogg and uses system libraries).
+set (KAVOR_JUCE_DEFINITIONS
+     JUCE_USE_FLAC=0
+     JUCE_USE_OGGVORBIS=0
+     JUCE_WEB_BROWSER=0
+     JUCE_USE_CURL=1
+     JUCE_LOAD_CURL_SYMBOLS_LAZILY=1
+     JUCE_DISPLAY_SPLASH_SCREEN=0
+     JUCE_VST3_CAN_REPLACE_VST2=0
+     JUCE_STRICT_REFCOUNTEDPOINTER=1
+     FST_DONT_DEPRECATE_UNKNOWN=1)
+
+set (KAVOR_JUCE_MODULES
+     juce::juce_audio_processors
+     juce::juce_audio_formats
+     juce::juce_audio_basics
+     juce::juce_gui_extra
+     juce::juce_gui_basics
+     juce::juce_graphics
+     juce::juce_data_structures
+     juce::juce_events
+     juce::juce_core
+     juce::juce_cryptography)
+
+# One static JUCE for the command-line host and every test: compiled once, with VST3 and VST2 hosting.
+if (KAVOR_BUILD_TESTS)
+    add_library (kavor_juce_host STATIC)
+    target_link_libraries (kavor_juce_host
+        PRIVATE ${KAVOR_JUCE_MODULES}
+        PUBLIC juce::juce_recommended_config_flags juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+    target_include_directories (kavor_juce_host PUBLIC "${KAVOR_VST2_HOST_SDK}")
+    target_compile_definitions (kavor_juce_host PUBLIC
+        ${KAVOR_JUCE_DEFINITIONS}
+        JUCE_PLUGINHOST_VST3=1
+        JUCE_PLUGINHOST_VST=1
+        JUCE_PLUGINHOST_LADSPA=0
+        JUCE_PLUGINHOST_LV2=0
+        JUCE_STANDALONE_APPLICATION=1)
+    # Consumers see the modules' headers and flags without compiling the modules again.
+    target_include_directories (kavor_juce_host INTERFACE
+        $<TARGET_PROPERTY:kavor_juce_host,INCLUDE_DIRECTORIES>)
+    target_compile_definitions (kavor_juce_host INTERFACE
+        $<TARGET_PROPERTY:kavor_juce_host,COMPILE_DEFINITIONS>)
+    set_target_properties (kavor_juce_host PROPERTIES
+        POSITION_INDEPENDENT_CODE ON
+        VISIBILITY_INLINES_HIDDEN TRUE
+        C_VISIBILITY_PRESET hidden
+        CXX_VISIBILITY_PRESET hidden)
+endif()

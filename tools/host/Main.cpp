@@ -1,0 +1,165 @@
+// kavor-host: a small command-line host for trying and testing the plug-ins.
+//
+//   kavor-host PLUGIN [options]
+//     --info                    print name, buses, latency, programs and parameters
+//     --in FILE.wav             render FILE through the plug-in
+//     --out FILE.wav            where the rendered audio goes
+//     --sidechain FILE.wav      feed FILE to the second input bus
+//     --block N                 block size (default 512)
+//     --double                  process in double precision
+//     --mono                    mono main bus
+//     --param KEY=VALUE         set a parameter by id or name (VALUE as text, or @0.5 normalised); repeatable
+//     --program N               select program N before rendering
+//     --load-state FILE         restore the state blob from FILE first
+//     --save-state FILE         write the state blob to FILE at the end
+
+#include "PluginHost.h"
+
+#include <iostream>
+
+namespace
+{
+    int fail (const juce::String& message)
+    {
+        std::cerr << "kavor-host: " << message << std::endl;
+        return 1;
+    }
+
+    void printUsage()
+    {
+        std::cout << "usage: kavor-host PLUGIN [--info] [--in IN.wav --out OUT.wav] [--sidechain SC.wav]\n"
+                     "                  [--block N] [--double] [--mono] [--param KEY=VALUE]...\n"
+                     "                  [--program N] [--load-state FILE] [--save-state FILE]\n";
+    }
+
+    int run (const juce::StringArray& args)
+    {
+        if (args.size() < 1 || args[0] == "--help" || args[0] == "-h")
+        {
+            printUsage();
+            return args.size() < 1 ? 1 : 0;
+        }
+
+        const juce::File pluginFile = juce::File::getCurrentWorkingDirectory().getChildFile (args[0]);
+        kavorhost::RenderOptions options;
+        juce::File inFile, outFile, sidechainFile, loadStateFile, saveStateFile;
+        juce::StringArray assignments;
+        int program = -1;
+        bool info = false;
+
+        for (int i = 1; i < args.size(); ++i)
+        {
+            const auto& arg = args[i];
+            auto next = [&] (juce::String& value)
+            {
+                if (i + 1 >= args.size())
+                    return false;
+                value = args[++i];
+                return true;
+            };
+            juce::String value;
+
+            if (arg == "--info")
+                info = true;
+            else if (arg == "--double")
+                options.doublePrecision = true;
+            else if (arg == "--mono")
+                options.monoMainBus = true;
+            else if (! next (value))
+                return fail ("missing value after " + arg);
+            else if (arg == "--in")
+                inFile = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+            else if (arg == "--out")
+                outFile = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+            else if (arg == "--sidechain")
+                sidechainFile = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+            else if (arg == "--load-state")
+                loadStateFile = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+            else if (arg == "--save-state")
+                saveStateFile = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+            else if (arg == "--param")
+                assignments.add (value);
+            else if (arg == "--block")
+                options.blockSize = value.getIntValue();
+            else if (arg == "--program")
+                program = value.getIntValue();
+            else
+                return fail ("unknown option " + arg);
+        }
+
+        juce::AudioBuffer<double> input, sidechain;
+        if (inFile != juce::File())
+        {
+            juce::String error;
+            if (! kavorhost::readAudioFile (inFile, input, options.sampleRate, error))
+                return fail (error);
+
+            if (sidechainFile != juce::File())
+            {
+                double sidechainRate = 0.0;
+                if (! kavorhost::readAudioFile (sidechainFile, sidechain, sidechainRate, error))
+                    return fail (error);
+                options.useSidechain = true;
+            }
+        }
+
+        juce::String error;
+        auto plugin = kavorhost::loadPlugin (pluginFile, options.sampleRate, juce::jmax (1, options.blockSize), error);
+        if (plugin == nullptr)
+            return fail (error);
+
+        if (loadStateFile != juce::File())
+        {
+            juce::MemoryBlock state;
+            if (! loadStateFile.loadFileAsData (state))
+                return fail ("cannot read " + loadStateFile.getFullPathName());
+            plugin->setStateInformation (state.getData(), (int) state.getSize());
+        }
+
+        if (program >= 0)
+        {
+            if (program >= plugin->getNumPrograms())
+                return fail ("no program " + juce::String (program));
+            plugin->setCurrentProgram (program);
+        }
+
+        for (const auto& assignment : assignments)
+            if (! kavorhost::setParameterFromAssignment (*plugin, assignment, error))
+                return fail (error);
+
+        if (info || inFile == juce::File())
+            std::cout << kavorhost::describePlugin (*plugin);
+
+        if (inFile != juce::File())
+        {
+            const auto result = kavorhost::render (*plugin, input, options.useSidechain ? &sidechain : nullptr, options);
+            if (result.error.isNotEmpty())
+                return fail (result.error);
+
+            std::cout << "rendered " << result.audioSeconds << " s in " << result.wallSeconds << " s, realtime factor "
+                      << result.realtimeFactor() << ", latency " << result.latencySamples << " samples" << std::endl;
+
+            if (outFile != juce::File() && ! kavorhost::writeAudioFile (outFile, result.output, options.sampleRate, error))
+                return fail (error);
+        }
+
+        if (saveStateFile != juce::File())
+        {
+            juce::MemoryBlock state;
+            plugin->getStateInformation (state);
+            if (! saveStateFile.replaceWithData (state.getData(), state.getSize()))
+                return fail ("cannot write " + saveStateFile.getFullPathName());
+        }
+
+        return 0;
+    }
+}
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::CharPointer_UTF8 (argv[i]));
+    return run (args);
+}

@@ -1,0 +1,307 @@
+#include "PluginHost.h"
+
+namespace kavorhost
+{
+
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& pluginFile,
+                                                       double sampleRate,
+                                                       int blockSize,
+                                                       juce::String& errorMessage)
+{
+    juce::AudioPluginFormatManager formats;
+    formats.addFormat (new juce::VST3PluginFormat());
+    formats.addFormat (new juce::VSTPluginFormat());
+
+    for (auto* format : formats.getFormats())
+    {
+        if (! format->fileMightContainThisPluginType (pluginFile.getFullPathName()))
+            continue;
+
+        juce::OwnedArray<juce::PluginDescription> found;
+        format->findAllTypesForFile (found, pluginFile.getFullPathName());
+
+        if (found.isEmpty())
+            continue;
+
+        auto instance = formats.createPluginInstance (*found.getFirst(), sampleRate, blockSize, errorMessage);
+        if (instance != nullptr)
+            errorMessage.clear();
+        return instance;
+    }
+
+    errorMessage = "no VST3 or VST2 plug-in found in " + pluginFile.getFullPathName();
+    return {};
+}
+
+bool configureBuses (juce::AudioPluginInstance& plugin, const RenderOptions& options)
+{
+    // JUCE hosts a VST2 plug-in as fixed mono pins (main left/right, then the sidechain pins),
+    // so only the stereo main bus is on offer there; the sidechain pins are fed or left silent.
+    if (plugin.getPluginDescription().pluginFormatName == "VST")
+        return ! options.monoMainBus && (! options.useSidechain || plugin.getTotalNumInputChannels() >= 4);
+
+    auto layout = plugin.getBusesLayout();
+    const auto mainSet = options.monoMainBus ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+
+    if (layout.inputBuses.isEmpty() || layout.outputBuses.isEmpty())
+        return false;
+
+    layout.inputBuses.getReference (0) = mainSet;
+    layout.outputBuses.getReference (0) = mainSet;
+
+    for (int bus = 1; bus < layout.inputBuses.size(); ++bus)
+        layout.inputBuses.getReference (bus) = (options.useSidechain && bus == 1) ? mainSet
+                                                                                  : juce::AudioChannelSet::disabled();
+
+    if (options.useSidechain && layout.inputBuses.size() < 2)
+        return false;
+
+    return plugin.setBusesLayout (layout);
+}
+
+namespace
+{
+    template <typename Sample>
+    void runBlocks (juce::AudioPluginInstance& plugin,
+                    const juce::AudioBuffer<double>& input,
+                    const juce::AudioBuffer<double>* sidechain,
+                    const RenderOptions& options,
+                    juce::AudioBuffer<double>& output)
+    {
+        const int mainIn = options.monoMainBus ? 1 : 2;
+        const int mainOut = mainIn;
+        const int totalIn = plugin.getTotalNumInputChannels();
+        const int channels = juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels());
+        const int length = input.getNumSamples();
+
+        juce::AudioBuffer<Sample> block (juce::jmax (1, channels), options.blockSize);
+        juce::MidiBuffer midi;
+
+        for (int start = 0; start < length; start += options.blockSize)
+        {
+            const int count = juce::jmin (options.blockSize, length - start);
+            block.setSize (block.getNumChannels(), count, false, false, true);
+            block.clear();
+
+            for (int ch = 0; ch < mainIn; ++ch)
+            {
+                const int source = juce::jmin (ch, input.getNumChannels() - 1);
+                for (int i = 0; i < count; ++i)
+                    block.setSample (ch, i, (Sample) input.getSample (source, start + i));
+            }
+
+            if (sidechain != nullptr)
+            {
+                for (int ch = mainIn; ch < totalIn; ++ch)
+                {
+                    const int source = juce::jmin (ch - mainIn, sidechain->getNumChannels() - 1);
+                    for (int i = 0; i < count && start + i < sidechain->getNumSamples(); ++i)
+                        block.setSample (ch, i, (Sample) sidechain->getSample (source, start + i));
+                }
+            }
+
+            plugin.processBlock (block, midi);
+            midi.clear();
+
+            for (int ch = 0; ch < mainOut; ++ch)
+                for (int i = 0; i < count; ++i)
+                    output.setSample (ch, start + i, (double) block.getSample (ch, i));
+        }
+    }
+}
+
+RenderResult render (juce::AudioPluginInstance& plugin,
+                     const juce::AudioBuffer<double>& input,
+                     const juce::AudioBuffer<double>* sidechain,
+                     const RenderOptions& options)
+{
+    RenderResult result;
+
+    if (options.blockSize < 1)
+    {
+        result.error = "block size must be at least 1";
+        return result;
+    }
+
+    if (! configureBuses (plugin, options))
+    {
+        result.error = "the plug-in refused the bus layout";
+        return result;
+    }
+
+    const bool useDouble = options.doublePrecision && plugin.supportsDoublePrecisionProcessing();
+    if (options.doublePrecision && ! useDouble)
+    {
+        result.error = "the plug-in does not process in double precision";
+        return result;
+    }
+
+    plugin.setProcessingPrecision (useDouble ? juce::AudioProcessor::doublePrecision
+                                             : juce::AudioProcessor::singlePrecision);
+    plugin.setRateAndBufferSizeDetails (options.sampleRate, options.blockSize);
+    plugin.prepareToPlay (options.sampleRate, options.blockSize);
+
+    result.output.setSize (options.monoMainBus ? 1 : 2, input.getNumSamples());
+    result.output.clear();
+
+    const auto started = juce::Time::getHighResolutionTicks();
+    const auto* side = options.useSidechain ? sidechain : nullptr;
+
+    if (useDouble)
+        runBlocks<double> (plugin, input, side, options, result.output);
+    else
+        runBlocks<float> (plugin, input, side, options, result.output);
+
+    result.wallSeconds = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - started);
+    result.audioSeconds = input.getNumSamples() / options.sampleRate;
+    result.latencySamples = plugin.getLatencySamples();
+    plugin.releaseResources();
+    return result;
+}
+
+juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& idOrName)
+{
+    for (auto* parameter : plugin.getParameters())
+        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (parameter))
+            if (hosted->getParameterID().equalsIgnoreCase (idOrName))
+                return parameter;
+
+    for (auto* parameter : plugin.getParameters())
+        if (parameter->getName (1024).equalsIgnoreCase (idOrName))
+            return parameter;
+
+    return nullptr;
+}
+
+bool setParameterFromAssignment (juce::AudioPluginInstance& plugin, const juce::String& assignment, juce::String& errorMessage)
+{
+    if (! assignment.containsChar ('='))
+    {
+        errorMessage = "expected key=value, got \"" + assignment + "\"";
+        return false;
+    }
+
+    const auto key = assignment.upToFirstOccurrenceOf ("=", false, false).trim();
+    const auto text = assignment.fromFirstOccurrenceOf ("=", false, false).trim();
+    auto* parameter = findParameter (plugin, key);
+
+    if (parameter == nullptr)
+    {
+        errorMessage = "no parameter with id or name \"" + key + "\"";
+        return false;
+    }
+
+    float normalised = 0.0f;
+    if (text.startsWithChar ('@'))
+        normalised = text.substring (1).getFloatValue();
+    else
+        normalised = parameter->getValueForText (text);
+
+    parameter->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, normalised));
+    return true;
+}
+
+juce::String describePlugin (juce::AudioPluginInstance& plugin)
+{
+    juce::String text;
+    const auto description = plugin.getPluginDescription();
+    text << "name: " << plugin.getName() << "\n"
+         << "maker: " << description.manufacturerName << "\n"
+         << "format: " << description.pluginFormatName << "\n"
+         << "version: " << description.version << "\n"
+         << "unique id: " << juce::String::toHexString (description.uniqueId) << "\n"
+         << "latency: " << plugin.getLatencySamples() << "\n"
+         << "double precision: " << (plugin.supportsDoublePrecisionProcessing() ? "yes" : "no") << "\n";
+
+    for (const bool isInput : { true, false })
+    {
+        for (int bus = 0; bus < plugin.getBusCount (isInput); ++bus)
+        {
+            const auto* b = plugin.getBus (isInput, bus);
+            text << (isInput ? "input bus " : "output bus ") << bus << ": " << b->getName() << " ("
+                 << b->getCurrentLayout().getDescription() << (b->isEnabled() ? "" : ", disabled") << ")\n";
+        }
+    }
+
+    text << "programs: " << plugin.getNumPrograms() << "\n";
+    for (int p = 0; p < plugin.getNumPrograms(); ++p)
+        text << "  program " << p << ": " << plugin.getProgramName (p) << "\n";
+
+    const auto& parameters = plugin.getParameters();
+    text << "parameters: " << parameters.size() << "\n";
+    for (auto* parameter : parameters)
+    {
+        juce::String id;
+        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (parameter))
+            id = hosted->getParameterID();
+        text << "  " << parameter->getParameterIndex() << " [" << id << "] " << parameter->getName (1024)
+             << " = " << parameter->getCurrentValueAsText() << " " << parameter->getLabel()
+             << " (" << parameter->getValue() << ")\n";
+    }
+
+    return text;
+}
+
+bool readAudioFile (const juce::File& file, juce::AudioBuffer<double>& buffer, double& sampleRate, juce::String& errorMessage)
+{
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+
+    if (reader == nullptr)
+    {
+        errorMessage = "cannot read audio from " + file.getFullPathName();
+        return false;
+    }
+
+    if (reader->lengthInSamples > std::numeric_limits<int>::max())
+    {
+        errorMessage = "audio file too long: " + file.getFullPathName();
+        return false;
+    }
+
+    const int length = (int) reader->lengthInSamples;
+    juce::AudioBuffer<float> floats ((int) reader->numChannels, length);
+    reader->read (&floats, 0, length, 0, true, true);
+
+    buffer.makeCopyOf (floats);
+    sampleRate = reader->sampleRate;
+    return true;
+}
+
+bool writeAudioFile (const juce::File& file, const juce::AudioBuffer<double>& buffer, double sampleRate, juce::String& errorMessage)
+{
+    file.deleteFile();
+    auto stream = file.createOutputStream();
+
+    if (stream == nullptr)
+    {
+        errorMessage = "cannot write " + file.getFullPathName();
+        return false;
+    }
+
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), sampleRate,
+                                                                          (unsigned int) buffer.getNumChannels(),
+                                                                          32, {}, 0));
+    if (writer == nullptr)
+    {
+        errorMessage = "cannot create a WAV writer for " + file.getFullPathName();
+        return false;
+    }
+
+    stream.release(); // the writer owns the stream now
+
+    juce::AudioBuffer<float> floats;
+    floats.makeCopyOf (buffer);
+
+    if (! writer->writeFromAudioSampleBuffer (floats, 0, floats.getNumSamples()))
+    {
+        errorMessage = "writing " + file.getFullPathName() + " failed";
+        return false;
+    }
+
+    return true;
+}
+
+} // namespace kavorhost
