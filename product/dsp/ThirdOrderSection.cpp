@@ -1,0 +1,93 @@
+#include "ThirdOrderSection.h"
+
+namespace kavor
+{
+
+void ThirdOrderSection::setCoefficients (const ThirdOrderCoefficients& c) noexcept
+{
+    b0 = c.b0;
+    b1 = c.b1;
+    b2 = c.b2;
+    b3 = c.b3;
+    a0 = 1.0;
+    a1 = c.a1;
+    a2 = c.a2;
+    a3 = c.a3;
+}
+
+void ThirdOrderSection::reset() noexcept
+{
+    x1 = x2 = x3 = y1 = y2 = y3 = 0.0;
+}
+
+void ThirdOrderSection::processBlockTo (const double* src, double* dst, int count) noexcept
+{
+    double s1 = x1, s2 = x2, s3 = x3, t1 = y1, t2 = y2, t3 = y3;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const double x = src[i];
+        const double y = b0 * x + b1 * s1 + b2 * s2 + b3 * s3 + a1 * t1 + a2 * t2 + a3 * t3;
+        s3 = s2;
+        s2 = s1;
+        s1 = x;
+        t3 = t2;
+        t2 = t1;
+        t1 = y;
+        dst[i] = y;
+    }
+
+    x1 = s1;
+    x2 = s2;
+    x3 = s3;
+    y1 = t1;
+    y2 = t2;
+    y3 = t3;
+}
+
+void StereoThirdOrderSection::setCoefficients (const ThirdOrderCoefficients& c) noexcept
+{
+    b0 = c.b0;
+    b1 = c.b1;
+    b2 = c.b2;
+    b3 = c.b3;
+    a0 = 1.0;
+    a1 = c.a1;
+    a2 = c.a2;
+    a3 = c.a3;
+}
+
+void StereoThirdOrderSection::reset() noexcept
+{
+    x1 = x2 = x3 = y1 = y2 = y3 = StereoFrame { 0.0, 0.0 };
+}
+
+void StereoThirdOrderSection::processBlockTo (const StereoFrame* src, StereoFrame* dst, int count) noexcept
+{
+    StereoFrame s1 = x1, s2 = x2, s3 = x3, t1 = y1, t2 = y2, t3 = y3;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const StereoFrame x = src[i];
+        const StereoFrame y {
+            b0 * x.left + b1 * s1.left + b2 * s2.left + b3 * s3.left + a1 * t1.left + a2 * t2.left + a3 * t3.left,
+            b0 * x.right + b1 * s1.right + b2 * s2.right + b3 * s3.right + a1 * t1.right + a2 * t2.right + a3 * t3.right
+        };
+        s3 = s2;
+        s2 = s1;
+        s1 = x;
+        t3 = t2;
+        t2 = t1;
+        t1 = y;
+        dst[i] = y;
+    }
+
+    x1 = s1;
+    x2 = s2;
+    x3 = s3;
+    y1 = t1;
+    y2 = t2;
+    y3 = t3;
+}
+
+} // namespace kavor
