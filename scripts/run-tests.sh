@@ -12,15 +12,10 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKAVOR_BUILD_T
 cmake --build "$build" --parallel "$jobs"
 
 # JUCE windows need a display and, under bare Xvfb, a window manager.
-run_ctest()
-{
-    ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 600
-}
+ctest_command=(ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 600)
 
 if [ -n "${DISPLAY:-}" ] || ! command -v xvfb-run >/dev/null 2>&1; then
-    run_ctest
+    "${ctest_command[@]}"
 else
-    export -f run_ctest
-    export build jobs
-    xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '(twm >/dev/null 2>&1 &) ; run_ctest'
+    xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '(twm >/dev/null 2>&1 &); exec "$@"' run-tests "${ctest_command[@]}"
 fi

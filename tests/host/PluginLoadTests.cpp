@@ -13,6 +13,8 @@ namespace
         const char* formatName;
     };
 
+    void PrintTo (const Deliverable& deliverable, std::ostream* os) { *os << deliverable.label; }
+
     const Deliverable deliverables[] = {
         { "VST3", KAVOR_VST3_FILE, "VST3" },
         { "VST2", KAVOR_VST2_FILE, "VST" },
@@ -54,7 +56,9 @@ namespace
         EXPECT_GE (plugin->getTotalNumOutputChannels(), 2);
 
         if (juce::String (GetParam().formatName) == "VST")
+        {
             EXPECT_EQ (description.uniqueId, (int) 0x47677875) << "VST2 unique id 'Ggxu'";
+        }
     }
 
     TEST_P (DeliverableTest, ProcessesFloatAndDoubleBlocksOfEverySize)
