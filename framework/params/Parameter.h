@@ -182,6 +182,9 @@ protected:
     /** Subclasses with their own mapping call this at the end of their constructor. */
     void recomputeNormalisedValue();
 
+    /** "%d" of floor (x + 0.5), kept inside int so that a wild value cannot overflow. */
+    static juce::String formatRounded (double x);
+
     /** Matches the minimum, then the maximum, then the centre label, ignoring case. */
     bool matchLabel (const juce::String& text, double& result, bool includeCentre) const;
 

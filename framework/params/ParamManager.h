@@ -1,0 +1,170 @@
+#pragma once
+
+#include "framework/params/ParamList.h"
+#include "framework/params/PresetBank.h"
+#include "framework/params/PresetSlot.h"
+
+#include <set>
+
+/**
+    The product's parameters together with its preset model: a working bank (the slots as the
+    user sees them), a stored bank (the slots as loaded), the current slot, the comparison states
+    A and B and the flags the editor polls.
+
+    It takes no lock, records no undo step and talks to no host: the parameter hub owns it and
+    calls everything here under its own lock. The preset file operations (factory bank, user
+    presets in the configuration file) live in PresetFiles.cpp.
+*/
+class ParamManager : public ParamList
+{
+public:
+    ParamManager (int parameterCount, int slotCount, int userSlotCount);
+    ~ParamManager() override;
+
+    //==============================================================================
+    // Building
+
+    /** Once every parameter is placed: names every slot, fills it with the live values and makes
+        the stored bank, A and B copies of it. */
+    void buildPresetBank();
+
+    /** Reads the factory bank document into slots 0.., makes it the stored bank and applies the
+        current slot; the Default preset's values become the parameters' defaults. */
+    void loadFactoryPresets (const juce::XmlElement& root);
+
+    /** Reads every user preset (and a saved default) from the configuration file into its working
+        slot; call it right after loadFactoryPresets. The stored bank keeps the factory form, so
+        reverting still means "back to what was built". When slot 0 is current and a saved default
+        was found, it is applied. */
+    void loadUserPresets (const juce::String& configFileName);
+
+    //==============================================================================
+    // Slot numbers as preset files and users see them
+
+    /** Factory slots 1.., user slots 1000.. */
+    int presetIndexToNumber (int index) const noexcept;
+
+    /** -1 for any number outside the factory and user ranges, so a stray number in a file never
+        lands in a slot it was not written for. */
+    int presetNumberToIndex (int number) const noexcept;
+
+    //==============================================================================
+    // Captures and recalls
+
+    void captureValues (PresetSlot& slot) const;
+    void captureCurrentState();
+    void applyPresetSlot (const PresetSlot& slot, bool respectKeepFlag, bool force);
+    void selectPreset (int index, bool respectKeepFlag);
+    bool revertCurrentPreset();
+    void resetToStoredBank();
+
+    juce::String getPresetName (int index) const;
+    bool renamePreset (int index, const juce::String& name);
+
+    int previousPresetIndex() const noexcept;
+    int nextPresetIndex() const noexcept;
+    bool hasPreviousPreset() const noexcept   { return previousPresetIndex() >= 0; }
+    bool hasNextPreset() const noexcept       { return nextPresetIndex() >= 0; }
+    bool selectPreviousPreset();
+    bool selectNextPreset();
+    bool isUnusedUserSlot (int index) const noexcept;
+
+    //==============================================================================
+    // A/B comparison states
+
+    void selectAB (bool useB);
+    void copyAToB();
+    void copyBToA();
+    bool isABEqual() const;
+    bool isCurrentPresetModified() const;
+
+    bool takePresetChangedFlag() noexcept;
+    bool takeBankChangedFlag() noexcept;
+
+    //==============================================================================
+    // Preset XML (PresetFiles.cpp)
+
+    /** The live values as display texts plus metadata (no "logical" child). */
+    void exportCurrentValues (juce::XmlElement& element) const;
+
+    void loadBankXml (const juce::XmlElement& root);
+    void readPresetSlot (PresetSlot& slot, const juce::XmlElement& values);
+    void writePresetSlot (const PresetSlot& slot, juce::XmlElement& element, bool withLogical) const;
+
+    /** A free user slot by the file's entries, the first user slot when the file gives none,
+        -1 when every user number is taken. */
+    int findFreeUserSlot (const juce::String& configFileName) const;
+
+    /** True only when the file was written back. */
+    bool markPresetDeleted (const juce::String& configFileName, int index);
+
+    /** Writes the current slot into the file. True only when the file was written; on false the
+        preset exists in memory only. */
+    bool writeCurrentPreset (const juce::String& configFileName);
+
+    void reloadCurrentPreset (const juce::String& configFileName);
+
+    /** True only when the saved default reached the file. */
+    bool saveAsDefaultPreset (const juce::String& configFileName);
+
+    /** Stores the live state as a new user preset in slot index. Nothing happens (false) when the
+        index is not a user slot. True only when the file was written. */
+    bool storePreset (const juce::String& configFileName, int index, const juce::String& name);
+
+    /** Result of revertCurrentPreset for slot 0. */
+    bool restoreFactoryDefault (const juce::String& configFileName);
+
+    //==============================================================================
+    // State the hub and the editor read (and, for undo, write back)
+
+    int getCurrentPresetIndex() const noexcept       { return currentPresetIndex; }
+    int getFirstUserSlot() const noexcept            { return firstUserSlot; }
+    int getUserSlotCount() const noexcept            { return userSlotCount; }
+    int getBankSize() const noexcept                 { return workingBank.size(); }
+    bool isPresetSelected() const noexcept           { return presetSelected; }
+    bool isBSelected() const noexcept                { return bSelected; }
+    bool isABLinked() const noexcept                 { return abLinked; }
+    void setABLinked (bool linked) noexcept          { abLinked = linked; }
+    void markBankChanged() noexcept                  { bankChanged = true; }
+
+    /** The caller passes a valid index. */
+    PresetSlot& getWorkingSlot (int index)                    { return workingBank[index]; }
+    const PresetSlot& getWorkingSlot (int index) const        { return workingBank[index]; }
+    const PresetSlot& getStoredSlot (int index) const         { return storedBank[index]; }
+    PresetSlot& getCurrentSlot()                              { return workingBank[currentPresetIndex]; }
+    const PresetSlot& getCurrentSlot() const                  { return workingBank[currentPresetIndex]; }
+
+    PresetSlot& getAState() noexcept                 { return stateA; }
+    const PresetSlot& getAState() const noexcept     { return stateA; }
+    PresetSlot& getBState() noexcept                 { return stateB; }
+    const PresetSlot& getBState() const noexcept     { return stateB; }
+
+    const PresetMetadata& getCurrentMetadata() const noexcept   { return currentMetadata; }
+    void setCurrentMetadata (const PresetMetadata& metadata)    { currentMetadata = metadata; }
+    const std::set<juce::String>& getMetadataKeys() const noexcept { return metadataKeys; }
+
+private:
+    std::set<juce::String> metadataKeys;
+    PresetMetadata currentMetadata;
+    PresetMetadata defaultMetadata;
+    PresetBank workingBank;
+    PresetBank storedBank;
+    int firstUserSlot;
+    int userSlotCount;
+    int currentPresetIndex = 0;
+    bool presetSelected = false;
+    PresetSlot stateA;
+    PresetSlot stateB;
+    bool bSelected = false;
+    bool abLinked = true;
+    bool bankChanged = false;
+    bool presetChanged = true;
+
+    bool isUserSlot (int index) const noexcept   { return index >= firstUserSlot && index < getBankSize(); }
+    bool liveValuesEqual (const PresetSlot& slot) const;
+
+    /** Applies slot 0 and makes it current, as saving or restoring the default does. */
+    void makeDefaultSlotCurrent();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParamManager)
+};
