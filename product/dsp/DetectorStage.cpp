@@ -1,0 +1,51 @@
+#include "DetectorStage.h"
+
+#include "Ballistics.h"
+#include "FilterDesign.h"
+
+namespace kavor
+{
+
+DetectorStage::DetectorStage (double attackFrequency, double releaseFrequency, double lowpassFrequency,
+                              double shape, double relax) noexcept
+{
+    design (attackFrequency, releaseFrequency, lowpassFrequency, shape, relax);
+}
+
+void DetectorStage::design (double attackFrequency, double releaseFrequency, double lowpassFrequency,
+                            double shape, double relax) noexcept
+{
+    lowpass.setCoefficients (designLowpass (lowpassFrequency, detectorLowpassQ));
+    follower.design (attackFrequency, releaseFrequency, lowpassFrequency, shape, relax);
+}
+
+void DetectorStage::setCoefficients (const DetectorStage& other) noexcept
+{
+    lowpass.setCoefficients (other.lowpass.getCoefficients());
+    follower.copyCoefficientsFrom (other.follower);
+}
+
+void DetectorStage::reset() noexcept
+{
+    lowpass.reset();
+    follower.reset();
+}
+
+void DetectorStage::copyStateFrom (const DetectorStage& other) noexcept
+{
+    lowpass.x1 = other.lowpass.x1;
+    lowpass.x2 = other.lowpass.x2;
+    lowpass.y1 = other.lowpass.y1;
+    lowpass.y2 = other.lowpass.y2;
+    follower.copyStateFrom (other.follower);
+}
+
+void DetectorStage::process (MonoBlock& block) noexcept
+{
+    if (block.count > 0)
+        lowpass.processBlockTo (block.samples, block.samples, block.count);
+
+    follower.processSingleStage (block);
+}
+
+} // namespace kavor

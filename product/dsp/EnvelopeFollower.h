@@ -1,0 +1,96 @@
+#pragma once
+
+#include "Biquad.h"
+#include "DspBlocks.h"
+#include "FirstOrderSection.h"
+
+namespace kavor
+{
+
+// Turns a level (or a static gain reduction) into an envelope with attack and release. Single
+// stage: one state, the attack and release filters blended by a smoothstep of how far the input
+// lies above the envelope. Dual stage: a second, slow state charges during long attacks and
+// releases slowly.
+class EnvelopeFollower
+{
+public:
+    EnvelopeFollower() noexcept;
+
+    // Coefficients from normalised attack, release and low-pass frequencies; every running state,
+    // the secondary settings and the smoothing sections are left alone.
+    void design (double attackFrequency, double releaseFrequency, double lowpassFrequency,
+                 double shape, double relax) noexcept;
+
+    // Everything design sets, copied from another follower.
+    void copyCoefficientsFrom (const EnvelopeFollower& other) noexcept;
+
+    // Secondary (slow) stage: exact one-pole coefficients and the share of the attack the main
+    // state takes.
+    void setSecondary (double attackCoefficient, double releaseCoefficient, double mix) noexcept;
+    void clearSecondaryState() noexcept { secondaryState = 0.0; }
+
+    // The two meter smoothers (0.3 s), advanced only in dual-stage mode.
+    void setSmoothing (const FirstOrderCoefficients& c) noexcept;
+
+    void processSingleStage (MonoBlock& block) noexcept;
+    void processDualStage (MonoBlock& block) noexcept;
+
+    // Single-sample steps for the feedback solve: exact one-pole coefficients, no post low-pass.
+    // The step forms store the new state, the try forms only return the new envelope.
+    double stepSingle (double x, bool attackForced) noexcept;
+    double trySingle (double x, bool attackForced) const noexcept;
+    double stepDual (double x, bool attackForced) noexcept;
+    double tryDual (double x, bool attackForced) const noexcept;
+
+    // 0 below 0, 1 above the width, the order-7 smoothstep of u / width in between.
+    double smoothstep (double u) const noexcept;
+
+    void reset() noexcept;
+    void copyStateFrom (const EnvelopeFollower& other) noexcept;
+
+    double getState() const noexcept { return state; }
+    double getSecondaryState() const noexcept { return secondaryState; }
+    double getSmoothedMain() const noexcept { return mainSmoothing.y1; }
+    double getSmoothedSecondary() const noexcept { return secondarySmoothing.y1; }
+    double getAttackCoefficient() const noexcept { return attackCoefficient; }
+    double getReleaseCoefficient() const noexcept { return releaseCoefficient; }
+    double getRelax() const noexcept { return relax; }
+    double getWidth() const noexcept { return width; }
+
+    // The feedback channel runs it over its gain block itself.
+    Biquad& getPostLowpass() noexcept { return postLowpass; }
+    const Biquad& getPostLowpass() const noexcept { return postLowpass; }
+    const FirstOrderSection& getAttackSection() const noexcept { return attackSection; }
+    const FirstOrderSection& getReleaseSection() const noexcept { return releaseSection; }
+
+    static constexpr double defaultWidth = 0.025;
+    static constexpr double defaultSecondaryMix = 0.9;
+
+private:
+    struct DualStep
+    {
+        double main;
+        double secondary;
+    };
+
+    DualStep dualStep (double x, double s, bool targetsNeedEnvelope) const noexcept;
+    void setWidth (double newWidth) noexcept;
+
+    double attackCoefficient = 0.0;
+    double releaseCoefficient = 0.0;
+    double state = 0.0;
+    Biquad postLowpass;
+    FirstOrderSection attackSection;
+    FirstOrderSection releaseSection;
+    double relax = 1.0;
+    double width = defaultWidth;
+    double smoothstepCoefficients[8] {};
+    double secondaryAttackCoefficient = 0.0;
+    double secondaryReleaseCoefficient = 0.0;
+    double secondaryState = 0.0;
+    double secondaryMix = defaultSecondaryMix;
+    FirstOrderSection mainSmoothing;
+    FirstOrderSection secondarySmoothing;
+};
+
+} // namespace kavor
