@@ -1,0 +1,78 @@
+#include "DelayLine.h"
+
+#include <algorithm>
+
+namespace kavor
+{
+
+template <typename Sample>
+BasicDelayLine<Sample>::BasicDelayLine (uint32_t capacity)
+    : buffer (capacity, Sample {})
+{
+}
+
+template <typename Sample>
+void BasicDelayLine<Sample>::process (const Sample* in, Sample* out, int count) noexcept
+{
+    if (size == 0)
+    {
+        if (in != out)
+            std::copy (in, in + count, out);
+
+        return;
+    }
+
+    Sample* const data = buffer.data();
+
+    for (int i = 0; i < count; ++i)
+    {
+        // Read before write: in and out may be the same sample.
+        const Sample x = in[i];
+        out[i] = data[position];
+        data[position] = x;
+
+        if (++position == size)
+            position = 0;
+    }
+}
+
+template <typename Sample>
+void BasicDelayLine<Sample>::resize (uint32_t newSize, Sample fill) noexcept
+{
+    newSize = std::min (newSize, getCapacity());
+
+    if (newSize == size)
+        return;
+
+    Sample* const data = buffer.data();
+
+    // Oldest stored sample first: the ring then runs 0 .. size - 1 from oldest to newest.
+    if (size > 0)
+        std::rotate (data, data + position, data + size);
+
+    if (newSize < size)
+    {
+        // Only the newest newSize samples survive.
+        std::copy (data + (size - newSize), data + size, data);
+    }
+    else
+    {
+        std::copy_backward (data, data + size, data + newSize);
+        std::fill (data, data + (newSize - size), fill);
+    }
+
+    size = newSize;
+    position = 0;
+}
+
+template <typename Sample>
+void BasicDelayLine<Sample>::reset() noexcept
+{
+    std::fill (buffer.begin(), buffer.end(), Sample {});
+    position = 0;
+}
+
+template class BasicDelayLine<double>;
+template class BasicDelayLine<StereoFrame>;
+
+} // namespace kavor
