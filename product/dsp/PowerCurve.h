@@ -1,0 +1,36 @@
+#pragma once
+
+namespace kavor
+{
+
+// Exact power-law static curve with a soft knee: gain (x/T)^(1 - r). Inside a feedback loop it gives
+// the ratio r; its knee width is chosen so that at the threshold it matches the model curve.
+// A plain value: the channel copies it; gain() costs at most one power function.
+class PowerCurve
+{
+public:
+    // threshold is linear, knee 0..1, ratio not inverted.
+    PowerCurve (double threshold, double knee, double ratio) noexcept;
+
+    double gain (double x) const noexcept;
+
+    // Gain of a power curve whose knee ends at threshold + width (used to fit the width).
+    static double kneeGain (double width, double ratio, double threshold, double x) noexcept;
+
+    double getThreshold() const noexcept    { return threshold; }
+    double getRatio() const noexcept        { return ratio; }
+    double getKneeStart() const noexcept    { return kneeStart; }
+    double getKneeEnd() const noexcept      { return kneeEnd; }
+    double getK3() const noexcept           { return k3; }
+    double getK4() const noexcept           { return k4; }
+
+private:
+    double threshold;
+    double ratio;
+    double kneeStart;
+    double kneeEnd;
+    double k3;
+    double k4;
+};
+
+} // namespace kavor
