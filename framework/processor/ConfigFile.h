@@ -54,16 +54,31 @@ struct ConfigFileStamp
 /** Reads the file's stamp (reads the whole file, at most maxConfigFileBytes). */
 ConfigFileStamp readConfigFileStamp (const juce::File& file);
 
+/** What a file of the data folder holds, as far as a reader can tell. */
+enum class ConfigFileState
+{
+    missing,     // no such file
+    unreadable,  // there, but it cannot be opened or is a folder: its content is unknown
+    damaged,     // read, but too large or not well-formed XML
+    parsed       // read and parsed
+};
+
 /**
     Parses an XML file of the data folder from its text (no external entities are ever fetched).
-    Null when the file is missing, unreadable, larger than maxConfigFileBytes or not well-formed.
-    stamp, when given, receives the stamp of exactly the bytes that were parsed.
+    Null unless the state is parsed. stamp, when given, receives the stamp of exactly the bytes
+    that were read (also when they did not parse); state, when given, what was found.
 */
-std::unique_ptr<juce::XmlElement> readConfigXmlFile (const juce::File& file, ConfigFileStamp* stamp = nullptr);
+std::unique_ptr<juce::XmlElement> readConfigXmlFile (const juce::File& file, ConfigFileStamp* stamp = nullptr,
+                                                     ConfigFileState* state = nullptr);
 
-/** Whether the file exists and would not come back as a document with rootTag (ignoring case):
-    it does not parse, or it holds another kind of document. */
-bool holdsForeignDocument (const juce::File& file, const juce::String& rootTag);
+/** The root tag of every file the framework writes. */
+extern const juce::String configRootTag;
+
+/** Tag comparison ignoring case, as the files have always been read. */
+bool tagMatches (const juce::XmlElement& element, const juce::String& tag);
+
+/** The first child element whose tag matches (ignoring case); null when there is none. */
+juce::XmlElement* findFirstChild (const juce::XmlElement& parent, const juce::String& tag);
 
 /** Moves the file aside to "<name>.bad" (a numbered sibling when that exists already: an earlier
     damaged file is never replaced). True when the file is out of the way (or was not there). */
@@ -73,7 +88,8 @@ bool keepFileAside (const juce::File& file);
     Writes xml to file with configTextFormat, through a temporary file that then replaces the
     target. A file that exists but does not parse, or holds a document with another root tag, is
     the user's data: it is first kept aside (keepFileAside), and nothing is written when that
-    fails. Returns true only when the new file is in place; on failure the old file stays.
+    fails. A file that cannot be read is never written over. Returns true only when the new file
+    is in place; on failure the old file stays.
     stamp, when given and the write succeeded, receives the stamp of the bytes written.
 */
 bool writeConfigXml (const juce::File& file, const juce::XmlElement& xml, ConfigFileStamp* stamp = nullptr);
@@ -85,7 +101,9 @@ bool writeConfigXml (const juce::File& file, const juce::XmlElement& xml, Config
     - File missing: an empty "VantrelLabs" tree when there is none yet, true. A tree already in
       memory is kept (a vanished or unwritable file never wipes settings held in memory).
     - File parses: it replaces the tree; true only for the root "VantrelLabs" (ignoring case).
-    - File does not parse: false; a tree already in memory is kept, otherwise it stays null.
+    - File does not parse (or cannot be read): false; a tree already in memory is kept, otherwise
+      an empty "VantrelLabs" tree stands in, so settings still work for this session; the first
+      write keeps the damaged file aside before it saves (writeConfigXml).
     loadedStamp, when given, receives the stamp of the bytes parsed (default stamp otherwise).
 */
 bool loadConfigXml (const juce::String& fileName, juce::File& outFile, ConfigFileStamp* loadedStamp = nullptr);
