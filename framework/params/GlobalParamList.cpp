@@ -2,6 +2,8 @@
 
 #include "framework/params/DiscreteParameter.h"
 
+#include <cmath>
+
 GlobalParamList::GlobalParamList()
     : ParamList (numPreferences)
 {
@@ -106,7 +108,19 @@ void GlobalParamList::applyXml (const juce::XmlElement& root)
         if (text.length() > maxValueTextLength)
             continue;
 
-        parameter->setValueFromText (text);
+        // Read as a real value, not through the float normalised form: that cannot carry an
+        // eight-digit installation id and would change it at every load.
+        double value = 0.0;
+
+        if (! parameter->getValueFromText (text, value))
+            continue;
+
+        value = juce::jlimit (parameter->getMinimum(), parameter->getMaximum(), value);
+
+        if (parameter->getNumSteps() > 0)
+            value = std::floor (value + 0.5);
+
+        parameter->setValue (value, true);
     }
 }
 

@@ -80,7 +80,7 @@ bool tagMatches (const juce::XmlElement& element, const juce::String& tag);
 /** The first child element whose tag matches (ignoring case); null when there is none. */
 juce::XmlElement* findFirstChild (const juce::XmlElement& parent, const juce::String& tag);
 
-/** Moves the file aside to "<name>.bad" (a numbered sibling when that exists already: an earlier
+/** Moves the file aside to "<name>.bad" ("<name> (2).bad" and so on when that exists: an earlier
     damaged file is never replaced). True when the file is out of the way (or was not there). */
 bool keepFileAside (const juce::File& file);
 
