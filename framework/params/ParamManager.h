@@ -117,6 +117,11 @@ public:
     //==============================================================================
     // State the hub and the editor read (and, for undo, write back)
 
+    /** Files are edited by hand and shared between products: what is read from them is bounded.
+        Longer names are cut; longer value and metadata texts count as damaged. */
+    static constexpr int maxPresetNameLength = 128;
+    static constexpr int maxValueTextLength = 256;
+
     int getCurrentPresetIndex() const noexcept       { return currentPresetIndex; }
     int getFirstUserSlot() const noexcept            { return firstUserSlot; }
     int getUserSlotCount() const noexcept            { return userSlotCount; }

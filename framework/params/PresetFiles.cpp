@@ -1,0 +1,522 @@
+// Preset XML: the factory bank document and the user presets in the configuration file.
+// ParamManager members; the configuration file helpers come from ConfigFile.h.
+
+#include "framework/params/ParamManager.h"
+#include "framework/processor/ConfigFile.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+    const char* const presetTag = "preset";
+    const char* const presetsTag = "presets";
+    const char* const valuesTag = "VantrelLabs";
+    const char* const logicalTag = "logical";
+    const char* const nameAttribute = "_Name_";
+    const char* const numberAttribute = "_No_";
+    const char* const deletedAttribute = "_Deleted_";
+    const char* const partialAttribute = "_Partial_";
+
+    // Enough digits for every slot number, too few for an int to overflow.
+    constexpr int maxNumberDigits = 9;
+
+    juce::File configFileFor (const juce::String& configFileName)
+    {
+        return juce::File (getConfigFilePath (configFileName));
+    }
+
+    /** "_No_" as a plain decimal integer; false when absent or not a number (a damaged entry). */
+    bool readPresetNumber (const juce::XmlElement& entry, int& number)
+    {
+        if (! entry.hasAttribute (numberAttribute))
+            return false;
+
+        auto text = entry.getStringAttribute (numberAttribute).trim();
+
+        if (text.startsWithChar ('+') || text.startsWithChar ('-'))
+            text = text.substring (1);
+
+        if (text.isEmpty() || text.length() > maxNumberDigits || ! text.containsOnly ("0123456789"))
+            return false;
+
+        number = entry.getStringAttribute (numberAttribute).trim().getIntValue();
+        return true;
+    }
+
+    bool isDeleted (const juce::XmlElement& entry)
+    {
+        return entry.getBoolAttribute (deletedAttribute);
+    }
+
+    /** A number as written into "logical": finite and nothing but a number. */
+    bool readFileNumber (const juce::String& rawText, double& value)
+    {
+        const auto text = rawText.trim();
+
+        if (text.isEmpty() || text.length() > ParamManager::maxValueTextLength
+            || ! text.containsOnly ("0123456789+-.eE") || ! text.containsAnyOf ("0123456789"))
+            return false;
+
+        const auto parsed = text.getDoubleValue();
+
+        if (! std::isfinite (parsed))
+            return false;
+
+        value = parsed;
+        return true;
+    }
+
+    /** Names end up in menus and host program lists: no control characters, bounded length. */
+    juce::String boundedName (const juce::String& text)
+    {
+        juce::String name;
+
+        for (auto p = text.getCharPointer(); ! p.isEmpty() && name.length() < ParamManager::maxPresetNameLength;)
+        {
+            const auto c = p.getAndAdvance();
+
+            if (c >= 0x20 && c != 0x7f)
+                name += c;
+        }
+
+        return name;
+    }
+
+    /** The first "preset" entry of presets that carries number, deleted ones included or not. */
+    juce::XmlElement* findEntry (const juce::XmlElement& presets, int number, bool includeDeleted)
+    {
+        for (auto* entry : presets.getChildIterator())
+        {
+            int entryNumber = 0;
+
+            if (tagMatches (*entry, presetTag) && readPresetNumber (*entry, entryNumber)
+                && entryNumber == number && (includeDeleted || ! isDeleted (*entry)))
+                return entry;
+        }
+
+        return nullptr;
+    }
+
+    /** The document of the configuration file, or null when it is missing or cannot be used. */
+    std::unique_ptr<juce::XmlElement> readConfigDocument (const juce::File& file)
+    {
+        return readConfigXmlFile (file);
+    }
+}
+
+//==============================================================================
+void ParamManager::readPresetSlot (PresetSlot& slot, const juce::XmlElement& values)
+{
+    const auto* logical = findFirstChild (values, logicalTag);
+    slot.setPartial (values.getBoolAttribute (partialAttribute));
+
+    // One attempt at a value: a display text first, the "logical" number as the fallback. A text
+    // that is too long or does not parse, or a number that is not finite, leaves v alone.
+    auto readNamed = [&values, logical] (const Parameter& parameter, const juce::String& name, double& v)
+    {
+        if (values.hasAttribute (name))
+        {
+            const auto text = values.getStringAttribute (name);
+            double parsed = v;
+
+            if (text.length() <= maxValueTextLength && parameter.getValueFromText (text, parsed)
+                && std::isfinite (parsed))
+            {
+                v = parsed;
+                return true;
+            }
+        }
+
+        return logical != nullptr && logical->hasAttribute (name)
+               && readFileNumber (logical->getStringAttribute (name), v);
+    };
+
+    for (int i = 0; i < getCount(); ++i)
+    {
+        if (! hasParam (i))
+            continue;
+
+        const auto& parameter = *getParam (i);
+        double v = slot.getValue (i);
+        bool found = readNamed (parameter, parameter.getId(), v);
+
+        if (! found && parameter.hasAlternateId())
+            found = readNamed (parameter, parameter.getAlternateId(), v);
+
+        // Whatever the file says, a preset value stays inside the parameter's range.
+        if (found)
+            v = juce::jlimit (std::min (parameter.getMinimum(), parameter.getMaximum()),
+                              std::max (parameter.getMinimum(), parameter.getMaximum()), v);
+
+        slot.setValue (i, v, ! slot.isPartial() || found);
+    }
+
+    if (! slot.isPartial())
+        slot.metadata = defaultMetadata;
+
+    for (const auto& key : metadataKeys)
+    {
+        if (values.hasAttribute (key))
+        {
+            const auto text = values.getStringAttribute (key);
+
+            if (text.length() <= maxValueTextLength)
+                slot.metadata[key] = text;
+        }
+    }
+
+    slot.setInUse (true);
+}
+
+void ParamManager::writePresetSlot (const PresetSlot& slot, juce::XmlElement& element, bool withLogical) const
+{
+    auto isWritten = [this] (int i)
+    {
+        return hasParam (i) && (getParam (i)->getFlags() & ParameterFlags::notStored) == 0;
+    };
+
+    for (int i = 0; i < getCount(); ++i)
+        if (isWritten (i))
+            element.setAttribute (getParam (i)->getId(), getParam (i)->getText (slot.getValue (i)));
+
+    for (const auto& entry : slot.metadata)
+        element.setAttribute (entry.first, entry.second);
+
+    if (! withLogical)
+        return;
+
+    auto* logical = findFirstChild (element, logicalTag);
+
+    if (logical == nullptr)
+        logical = element.createNewChildElement (logicalTag);
+
+    for (int i = 0; i < getCount(); ++i)
+        if (isWritten (i))
+            logical->setAttribute (getParam (i)->getId(), slot.getValue (i));
+}
+
+void ParamManager::exportCurrentValues (juce::XmlElement& element) const
+{
+    PresetSlot slot (getCount());
+    captureValues (slot);
+    writePresetSlot (slot, element, false);
+}
+
+//==============================================================================
+void ParamManager::loadBankXml (const juce::XmlElement& root)
+{
+    int counter = 1;
+
+    for (auto* entry : root.getChildIterator())
+    {
+        if (! tagMatches (*entry, presetTag) || isDeleted (*entry))
+            continue;
+
+        int number = counter;
+
+        if (entry->hasAttribute (numberAttribute) && ! readPresetNumber (*entry, number))
+            continue;   // a damaged number belongs to no slot
+
+        const auto index = presetNumberToIndex (number);
+
+        if (! workingBank.isValidIndex (index))
+            continue;
+
+        auto& slot = workingBank[index];
+
+        if (slot.setName (boundedName (entry->getStringAttribute (nameAttribute))))
+            bankChanged = true;
+
+        const auto* values = findFirstChild (*entry, valuesTag);
+        readPresetSlot (slot, values != nullptr ? *values : *entry);
+        ++counter;
+    }
+}
+
+void ParamManager::loadFactoryPresets (const juce::XmlElement& root)
+{
+    loadBankXml (root);
+
+    for (int index = 0; index < getBankSize(); ++index)
+    {
+        workingBank[index].setModified (false);
+        workingBank[index].takeValuesAsReference();
+    }
+
+    storedBank.copyFrom (workingBank);
+
+    if (getBankSize() == 0)
+        return;
+
+    applyPresetSlot (workingBank[currentPresetIndex], false, true);
+    stateA.copyFrom (workingBank[currentPresetIndex]);
+    stateB.copyFrom (workingBank[currentPresetIndex]);
+
+    for (int i = 0; i < getCount(); ++i)
+        if (hasParam (i))
+            getParam (i)->setDefault (workingBank[0].getReferenceValue (i));
+}
+
+void ParamManager::loadUserPresets (const juce::String& configFileName)
+{
+    const juce::ScopedLock fileLock (configFileLock);
+    const auto xml = readConfigDocument (configFileFor (configFileName));
+
+    if (xml == nullptr || ! tagMatches (*xml, configRootTag))
+        return;
+
+    const auto* presets = findFirstChild (*xml, presetsTag);
+
+    if (presets == nullptr)
+        return;
+
+    std::vector<bool> loaded ((size_t) getBankSize(), false);
+
+    for (auto* entry : presets->getChildIterator())
+    {
+        int number = 0;
+
+        if (! tagMatches (*entry, presetTag) || isDeleted (*entry) || ! readPresetNumber (*entry, number))
+            continue;
+
+        // Only the saved default and user slots live in the file; the first entry of a number wins,
+        // as it does for every other operation on the file.
+        const auto index = presetNumberToIndex (number);
+
+        if (! (index == 0 || isUserSlot (index)) || loaded[(size_t) index])
+            continue;
+
+        auto& slot = workingBank[index];
+        slot.setName (boundedName (entry->getStringAttribute (nameAttribute)));
+        readPresetSlot (slot, *entry);
+        slot.setModified (false);
+        loaded[(size_t) index] = true;
+        bankChanged = true;
+    }
+
+    if (currentPresetIndex == 0 && ! loaded.empty() && loaded[0])
+    {
+        applyPresetSlot (workingBank[0], false, true);
+        stateA.copyFrom (workingBank[0]);
+        stateB.copyFrom (workingBank[0]);
+    }
+}
+
+//==============================================================================
+int ParamManager::findFreeUserSlot (const juce::String& configFileName) const
+{
+    if (userSlotCount <= 0)
+        return -1;
+
+    const juce::ScopedLock fileLock (configFileLock);
+    const auto xml = readConfigDocument (configFileFor (configFileName));
+    const auto* presets = xml != nullptr ? findFirstChild (*xml, presetsTag) : nullptr;
+
+    if (presets == nullptr)
+        return firstUserSlot;
+
+    std::vector<bool> taken ((size_t) getBankSize(), false);
+
+    for (auto* entry : presets->getChildIterator())
+    {
+        int number = 0;
+
+        if (tagMatches (*entry, presetTag) && ! isDeleted (*entry) && readPresetNumber (*entry, number))
+        {
+            const auto index = presetNumberToIndex (number);
+
+            if (workingBank.isValidIndex (index))
+                taken[(size_t) index] = true;
+        }
+    }
+
+    for (int index = firstUserSlot; index < getBankSize(); ++index)
+        if (! taken[(size_t) index])
+            return index;
+
+    return -1;
+}
+
+bool ParamManager::markPresetDeleted (const juce::String& configFileName, int index)
+{
+    const juce::ScopedLock fileLock (configFileLock);
+    const auto file = configFileFor (configFileName);
+    const auto xml = readConfigDocument (file);
+    auto* presets = xml != nullptr ? findFirstChild (*xml, presetsTag) : nullptr;
+
+    if (presets == nullptr)
+        return false;
+
+    if (auto* entry = findEntry (*presets, presetIndexToNumber (index), true))
+        entry->setAttribute (deletedAttribute, 1);
+
+    return writeConfigXml (file, *xml);
+}
+
+bool ParamManager::writeCurrentPreset (const juce::String& configFileName)
+{
+    if (! workingBank.isValidIndex (currentPresetIndex))
+        return false;
+
+    auto& slot = workingBank[currentPresetIndex];
+
+    if (! slot.isInUse())
+    {
+        slot.setInUse (true);
+        bankChanged = true;
+    }
+
+    const juce::File folder (getConfigFilePath ({}));
+
+    if (! folder.isDirectory())
+        folder.createDirectory();
+
+    if (! folder.isDirectory())
+        return false;
+
+    captureCurrentState();
+
+    const juce::ScopedLock fileLock (configFileLock);
+    const auto file = configFileFor (configFileName);
+    const auto number = presetIndexToNumber (currentPresetIndex);
+
+    auto fillEntry = [this, &slot] (juce::XmlElement& entry)
+    {
+        entry.setAttribute (nameAttribute, slot.getName());
+        writePresetSlot (slot, entry, true);
+    };
+
+    auto newEntry = [&] (juce::XmlElement& presets)
+    {
+        auto* entry = presets.createNewChildElement (presetTag);
+        entry->setAttribute (numberAttribute, number);
+        fillEntry (*entry);
+    };
+
+    if (file.exists())
+    {
+        // A file that cannot be read or parsed is left as it is: the preset lives in memory only.
+        const auto xml = readConfigDocument (file);
+
+        if (xml == nullptr)
+            return false;
+
+        auto* presets = findFirstChild (*xml, presetsTag);
+
+        if (presets == nullptr)
+            presets = xml->createNewChildElement (presetsTag);
+
+        if (auto* entry = findEntry (*presets, number, true))
+        {
+            if (isDeleted (*entry))
+                entry->setAttribute (deletedAttribute, 0);
+
+            fillEntry (*entry);
+        }
+        else
+        {
+            newEntry (*presets);
+        }
+
+        return writeConfigXml (file, *xml);
+    }
+
+    juce::XmlElement root (configRootTag);
+    newEntry (*root.createNewChildElement (presetsTag));
+    return writeConfigXml (file, root);
+}
+
+void ParamManager::reloadCurrentPreset (const juce::String& configFileName)
+{
+    revertCurrentPreset();
+
+    if (! workingBank.isValidIndex (currentPresetIndex))
+        return;
+
+    auto& slot = workingBank[currentPresetIndex];
+
+    {
+        const juce::ScopedLock fileLock (configFileLock);
+        const auto xml = readConfigDocument (configFileFor (configFileName));
+        const auto* presets = xml != nullptr && tagMatches (*xml, configRootTag) ? findFirstChild (*xml, presetsTag)
+                                                                                 : nullptr;
+
+        if (presets != nullptr)
+        {
+            if (const auto* entry = findEntry (*presets, presetIndexToNumber (currentPresetIndex), false))
+            {
+                if (slot.setName (boundedName (entry->getStringAttribute (nameAttribute))))
+                    bankChanged = true;
+
+                readPresetSlot (slot, *entry);
+                slot.setModified (false);
+            }
+        }
+    }
+
+    applyPresetSlot (slot, false, true);
+}
+
+bool ParamManager::saveAsDefaultPreset (const juce::String& configFileName)
+{
+    if (getBankSize() == 0)
+        return false;
+
+    captureValues (workingBank[0]);
+    makeDefaultSlotCurrent();
+
+    const bool written = writeCurrentPreset (configFileName);
+    workingBank[0].setInUse (true);
+    return written;
+}
+
+bool ParamManager::restoreFactoryDefault (const juce::String& configFileName)
+{
+    if (getBankSize() == 0)
+        return false;
+
+    makeDefaultSlotCurrent();
+    markPresetDeleted (configFileName, 0);
+    return revertCurrentPreset();
+}
+
+bool ParamManager::storePreset (const juce::String& configFileName, int index, const juce::String& name)
+{
+    // The free-slot search answers -1 when every user slot is taken; nothing to store into then.
+    if (! isUserSlot (index))
+        return false;
+
+    // The live state is taken aside first: putting the slot being left back to its saved form
+    // changes the live values, and that slot may be the very one that receives the new preset.
+    PresetSlot live (getCount());
+    captureValues (live);
+
+    if (currentPresetIndex < firstUserSlot)
+        revertCurrentPreset();
+    else
+        reloadCurrentPreset (configFileName);
+
+    auto& slot = workingBank[index];
+
+    for (int i = 0; i < getCount(); ++i)
+        slot.setValue (i, live.getValue (i), true);
+
+    slot.metadata = live.metadata;
+    slot.setName (name);
+
+    if (index != currentPresetIndex)
+    {
+        selectPreset (index, false);
+    }
+    else
+    {
+        applyPresetSlot (slot, false, true);
+        presetSelected = true;
+    }
+
+    const bool written = writeCurrentPreset (configFileName);
+    slot.setInUse (true);
+    bankChanged = true;
+    return written;
+}
