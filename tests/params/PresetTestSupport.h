@@ -130,7 +130,7 @@ namespace presettest
         void SetUp() override
         {
             home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                       .getNonexistentChildFile ("vnl-preset-tests-home", "", false);
+                       .getNonexistentChildFile ("vnl-preset-tests-home-" + juce::Uuid().toString(), "", false);
             ASSERT_TRUE (home.createDirectory());
             ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
             ::unsetenv ("XDG_CONFIG_HOME");

@@ -15,7 +15,7 @@ class ConfigTestProfile
 public:
     ConfigTestProfile()
         : home (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                    .getNonexistentChildFile ("kavor-config-test", {}, false))
+                    .getNonexistentChildFile ("kavor-config-test-" + juce::Uuid().toString(), {}, false))
     {
         if (const char* old = std::getenv ("HOME"))
             oldHome = old;
