@@ -183,14 +183,16 @@ VariationTable buildVariationTable (const double* axis, int axisLength, const do
 
 int pickVariationRow (int32_t seed, const VariationTable& table, bool second) noexcept
 {
-    const int n = table.rowCount;
-    const int first = seed % n;
+    // The seed comes from a host's saved state: read as unsigned, any value picks a row inside the table.
+    const uint32_t u = static_cast<uint32_t> (seed);
+    const uint32_t n = static_cast<uint32_t> (table.rowCount);
+    const int first = static_cast<int> (u % n);
     if (! second)
         return first;
 
-    int r = (seed / n) % n;
+    int r = static_cast<int> ((u / n) % n);
     if (r == first)
-        r = first + 1 < n ? first + 1 : 0;
+        r = first + 1 < table.rowCount ? first + 1 : 0;
     return r;
 }
 

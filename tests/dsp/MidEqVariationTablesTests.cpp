@@ -82,6 +82,16 @@ TEST (MidEqVariationTables, SeedPicksTwoDifferentRows)
         for (int t = 0; t < variationTableCount; ++t)
             ASSERT_NE (pickVariationRow (seed, tables[t], false), pickVariationRow (seed, tables[t], true))
                 << "seed " << seed << ", table " << t;
+
+    // Seeds from a host's state can be anything: every one picks rows inside the table.
+    for (const int32_t seed : { -1, -7, -1234567, INT32_MIN, INT32_MAX })
+        for (int t = 0; t < variationTableCount; ++t)
+            for (const bool second : { false, true })
+            {
+                const int row = pickVariationRow (seed, tables[t], second);
+                EXPECT_GE (row, 0) << "seed " << seed << ", table " << t;
+                EXPECT_LT (row, tables[t].rowCount) << "seed " << seed << ", table " << t;
+            }
 }
 
 struct InterpolationCase
