@@ -73,6 +73,9 @@ public:
     double getSmoothedSecondaryState() const noexcept { return mainStage.getFollower().getSmoothedSecondary(); }
 
     const DetectorStage& getMainStage() const noexcept { return mainStage; }
+
+    // The newly active channel of a feed-forward/feedback swap starts its secondary stage afresh.
+    void clearSecondaryState() noexcept { mainStage.getFollower().clearSecondaryState(); }
     const SidechainDetector& getDetector() const noexcept { return detector; }
     const ModelCurve& getModelCurve() const noexcept { return modelCurve; }
     const PowerCurve& getPowerCurve() const noexcept { return powerCurve; }

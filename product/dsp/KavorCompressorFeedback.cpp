@@ -202,9 +202,19 @@ void KavorCompressorFeedback::process (const MonoBlock& detectorLevel, MonoBlock
             solveBlock<PowerCurve, false> (powerCurve, detectorLevel, gains);
     }
 
-    // Here the follower steps do not smooth; the block's gains are smoothed once afterwards.
+    // Here the follower steps do not smooth; the block's gains are smoothed once afterwards. The
+    // low-pass runs on the reduction (1 - gain), as in the feed-forward channel: its rest state 0
+    // then means "no reduction", so a reset or a switch to this channel does not dip the gain.
     if (gains.count > 0)
+    {
+        for (int i = 0; i < gains.count; ++i)
+            gains.samples[i] = 1.0 - gains.samples[i];
+
         mainStage.getFollower().getPostLowpass().processBlockTo (gains.samples, gains.samples, gains.count);
+
+        for (int i = 0; i < gains.count; ++i)
+            gains.samples[i] = 1.0 - gains.samples[i];
+    }
 
     runGainMeters (gains);
 }

@@ -108,9 +108,15 @@ void MonoCore::setFeedbackMode (bool on) noexcept
     for (int ch = 0; ch < 2; ++ch)
     {
         if (on)
+        {
             feedback[ch].copyStateFrom (feedForward[ch]);
+            feedback[ch].clearSecondaryState();
+        }
         else
+        {
             feedForward[ch].copyStateFrom (feedback[ch]);
+            feedForward[ch].clearSecondaryState();
+        }
     }
 
     feedbackActive = on;

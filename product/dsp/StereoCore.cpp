@@ -134,9 +134,15 @@ void StereoCore::setFeedbackMode (bool on) noexcept
     for (int ch = 0; ch < 2; ++ch)
     {
         if (on)
+        {
             feedback[ch].copyStateFrom (feedForward[ch]);
+            feedback[ch].clearSecondaryState();
+        }
         else
+        {
             feedForward[ch].copyStateFrom (feedback[ch]);
+            feedForward[ch].clearSecondaryState();
+        }
     }
 
     feedbackActive = on;

@@ -73,14 +73,13 @@ std::string caseName (const char* core, int link, bool feedback)
 }
 
 // With a silent external sidechain nothing is detected: every gain is exactly 1, and with the
-// limiter below its knee and the mid EQ at 0 dB the whole chain hands the input back. (The
-// feedback pair smooths its solved gains themselves, from a rest state of 0, so it rises to 1
-// over its post low-pass after a reset; it is covered by the link test below.)
+// limiter below its knee and the mid EQ at 0 dB the whole chain hands the input back, from the
+// first block after a reset, in both channel types.
 TEST (CompressorCore, SilentSidechainGivesUnityGainsAndATransparentChain)
 {
     for (const int link : { 0, 1, 2 })
     {
-        for (const bool feedback : { false })
+        for (const bool feedback : { false, true })
         {
             auto stereo = std::make_unique<StereoCore>();
             auto mono = std::make_unique<MonoCore>();
