@@ -3,15 +3,614 @@
 #include "framework/params/ParamManager.h"
 #include "framework/processor/ConfigFile.h"
 
+#include <cmath>
+
 ParamHub::ParamHub (ParamManager* manager, const juce::String& fileName)
     : paramManager (manager),
       configFileName (fileName),
-      configFile (getConfigFilePath (fileName))
+      configFile (getConfigFilePath (fileName)),
+      gestureBits ((size_t) juce::jmax (0, manager->getCount()), false),
+      undoHistory (manager->getCount())
 {
 }
 
 ParamHub::~ParamHub() = default;
 
+int ParamHub::getParameterCount() const noexcept
+{
+    return paramManager->getCount();
+}
+
+//==============================================================================
+void ParamHub::pushPresetChangeStep()
+{
+    if (! canRecordUndo())
+        return;
+
+    undoHistory.pushPresetChange (paramManager->getCurrentPresetIndex());
+    undoChanged = true;
+}
+
+void ParamHub::pushPresetValuesStep()
+{
+    if (! canRecordUndo())
+        return;
+
+    const auto count = getParameterCount();
+    std::vector<double> values ((size_t) count);
+
+    for (int i = 0; i < count; ++i)
+        values[(size_t) i] = paramManager->getParam (i)->getValue();
+
+    undoHistory.pushPresetValues (paramManager->getCurrentSlot().getName(), values.data(),
+                                  paramManager->getCurrentMetadata());
+    undoChanged = true;
+}
+
+void ParamHub::refreshPresetFlags()
+{
+    abEqual = paramManager->isABEqual();
+    modified = paramManager->isCurrentPresetModified();
+}
+
+//==============================================================================
+void ParamHub::resetToDefaults()
+{
+    const juce::ScopedLock lock (hubLock);
+    paramManager->resetToStoredBank();
+}
+
+void ParamHub::selectPreset (int index)
+{
+    const juce::ScopedLock lock (hubLock);
+
+    // A slot the bank does not have would only leave an undo step that changes nothing.
+    if (index < 0 || index >= paramManager->getBankSize())
+        return;
+
+    pushPresetChangeStep();
+    paramManager->selectPreset (index, true);
+    refreshPresetFlags();
+}
+
+void ParamHub::selectPresetIfUsed (int index)
+{
+    const juce::ScopedLock lock (hubLock);
+
+    if (index < 0 || index >= paramManager->getBankSize())
+        return;
+
+    if (index < paramManager->getFirstUserSlot() || paramManager->getWorkingSlot (index).isInUse())
+        selectPreset (index);
+}
+
+bool ParamHub::selectPreviousPreset()
+{
+    const juce::ScopedLock lock (hubLock);
+    pushPresetChangeStep();
+
+    const bool selected = paramManager->selectPreviousPreset();
+
+    // Nothing before the first usable slot: the step just pushed goes again.
+    if (! selected && canRecordUndo())
+        undoHistory.dropNewestStep();
+
+    refreshPresetFlags();
+    return selected;
+}
+
+bool ParamHub::selectNextPreset()
+{
+    const juce::ScopedLock lock (hubLock);
+    pushPresetChangeStep();
+
+    const bool selected = paramManager->selectNextPreset();
+
+    if (! selected && canRecordUndo())
+        undoHistory.dropNewestStep();
+
+    refreshPresetFlags();
+    return selected;
+}
+
+void ParamHub::storePreset (int index, const juce::String& name)
+{
+    const juce::ScopedLock lock (hubLock);
+    const juce::ScopedLock fileLock (configFileLock);
+    paramManager->storePreset (configFileName, index, name);
+}
+
+void ParamHub::writeCurrentPreset()
+{
+    const juce::ScopedLock lock (hubLock);
+    const juce::ScopedLock fileLock (configFileLock);
+    paramManager->writeCurrentPreset (configFileName);
+    modified = false;
+}
+
+void ParamHub::saveAsDefaultPreset()
+{
+    const juce::ScopedLock lock (hubLock);
+    const juce::ScopedLock fileLock (configFileLock);
+    paramManager->saveAsDefaultPreset (configFileName);
+}
+
+void ParamHub::restoreFactoryDefault()
+{
+    const juce::ScopedLock lock (hubLock);
+    pushPresetValuesStep();
+
+    const juce::ScopedLock fileLock (configFileLock);
+    paramManager->restoreFactoryDefault (configFileName);
+}
+
+void ParamHub::revertCurrentPreset()
+{
+    const juce::ScopedLock lock (hubLock);
+    pushPresetValuesStep();
+
+    const auto current = paramManager->getCurrentPresetIndex();
+    const bool savedInFile = current >= paramManager->getFirstUserSlot()
+                          || (current == 0 && paramManager->getWorkingSlot (0).isInUse());
+
+    if (savedInFile)
+    {
+        const juce::ScopedLock fileLock (configFileLock);
+        paramManager->reloadCurrentPreset (configFileName);
+    }
+    else
+    {
+        paramManager->revertCurrentPreset();
+    }
+
+    abEqual = paramManager->isABEqual();
+    modified = false;
+}
+
+void ParamHub::deleteCurrentUserPreset()
+{
+    const juce::ScopedLock lock (hubLock);
+    const juce::ScopedLock fileLock (configFileLock);
+
+    const auto current = paramManager->getCurrentPresetIndex();
+
+    if (current < paramManager->getFirstUserSlot())
+        return;
+
+    paramManager->markPresetDeleted (configFileName, current);
+    revertCurrentPreset();
+
+    const auto previous = undoHistory.forgetPreset (current);
+    undoChanged = true;
+    paramManager->selectPreset (previous, true);
+
+    // Another preset is current now: its flags, not those of the deleted one.
+    refreshPresetFlags();
+}
+
+void ParamHub::renamePreset (int index, const juce::String& name)
+{
+    const juce::ScopedLock lock (hubLock);
+
+    if (index < 0 || index >= paramManager->getBankSize())
+        return;
+
+    if (index == paramManager->getCurrentPresetIndex())
+    {
+        const bool recorded = canRecordUndo();
+
+        if (recorded)
+        {
+            undoHistory.pushPresetRename (paramManager->getCurrentSlot().getName());
+            undoChanged = true;
+        }
+
+        if (paramManager->renamePreset (index, name))
+        {
+            modified = true;
+            return;
+        }
+
+        // Same name, or slot 0 before any preset was chosen: nothing to undo.
+        if (recorded)
+            undoHistory.dropNewestStep();
+
+        return;
+    }
+
+    if (paramManager->renamePreset (index, name))
+        modified = true;
+}
+
+void ParamHub::renameCurrentPreset (const juce::String& name)
+{
+    const juce::ScopedLock lock (hubLock);
+    renamePreset (paramManager->getCurrentPresetIndex(), name);
+}
+
+juce::String ParamHub::getPresetName (int index) const
+{
+    const juce::ScopedLock lock (hubLock);
+    const auto name = paramManager->getPresetName (index);
+    return name.isEmpty() ? juce::String ("N/A") : name;
+}
+
+juce::String ParamHub::getCurrentPresetName() const
+{
+    const juce::ScopedLock lock (hubLock);
+    return paramManager->getPresetName (paramManager->getCurrentPresetIndex());
+}
+
+bool ParamHub::hasPresetNamed (const juce::String& name) const
+{
+    const juce::ScopedLock lock (hubLock);
+    const auto wanted = name.toLowerCase();
+
+    for (int i = 0; i < paramManager->getBankSize(); ++i)
+        if (paramManager->getWorkingSlot (i).getName().toLowerCase() == wanted)
+            return true;
+
+    return false;
+}
+
+void ParamHub::exportCurrentValues (juce::XmlElement& element) const
+{
+    const juce::ScopedLock lock (hubLock);
+    paramManager->exportCurrentValues (element);
+}
+
+//==============================================================================
+void ParamHub::selectABState (bool useB)
+{
+    const juce::ScopedLock lock (hubLock);
+
+    // Also when that state is already selected: the user pressed the button.
+    if (canRecordUndo())
+    {
+        undoHistory.pushABSwitch (paramManager->isBSelected());
+        undoChanged = true;
+    }
+
+    paramManager->selectAB (useB);
+    modified = paramManager->isCurrentPresetModified();
+}
+
+void ParamHub::selectA()   { selectABState (false); }
+void ParamHub::selectB()   { selectABState (true); }
+
+namespace
+{
+    std::vector<double> storedValuesOf (const PresetSlot& state, int count)
+    {
+        std::vector<double> values ((size_t) juce::jmax (0, count));
+
+        for (int i = 0; i < count; ++i)
+            values[(size_t) i] = state.getValue (i);
+
+        return values;
+    }
+}
+
+void ParamHub::copyAToB()
+{
+    const juce::ScopedLock lock (hubLock);
+
+    if (canRecordUndo())
+    {
+        const auto& b = paramManager->getBState();
+        const auto values = storedValuesOf (b, getParameterCount());
+        undoHistory.pushCopyAToB (values.data(), b.metadata, paramManager->isABLinked());
+        undoChanged = true;
+    }
+
+    paramManager->copyAToB();
+    abEqual = true;
+}
+
+void ParamHub::copyBToA()
+{
+    const juce::ScopedLock lock (hubLock);
+
+    if (canRecordUndo())
+    {
+        const auto& a = paramManager->getAState();
+        const auto values = storedValuesOf (a, getParameterCount());
+        undoHistory.pushCopyBToA (values.data(), a.metadata, paramManager->isABLinked());
+        undoChanged = true;
+    }
+
+    paramManager->copyBToA();
+    abEqual = true;
+}
+
+//==============================================================================
+void ParamHub::beginGesture (int index)
+{
+    const juce::ScopedLock lock (hubLock);
+
+    if (! isValidIndex (index))
+        return;
+
+    auto* parameter = paramManager->getParam (index);
+
+    if ((parameter->getFlags() & ParameterFlags::noUndo) == 0 && canRecordUndo())
+    {
+        undoHistory.pushSingleValue (index, parameter->getNormalisedValue());
+        undoChanged = true;
+    }
+
+    gestureBits[(size_t) index] = true;
+}
+
+void ParamHub::endGesture (int index)
+{
+    const juce::ScopedLock lock (hubLock);
+
+    if (! isValidIndex (index))
+        return;
+
+    auto* parameter = paramManager->getParam (index);
+    const auto* newest = undoHistory.newestStep();
+
+    // A drag that ended where it started leaves nothing to undo.
+    if (newest != nullptr && newest->kind == SingleValue && newest->parameterIndex == index
+        && newest->oldValue == parameter->getNormalisedValue()
+        && (parameter->getFlags() & ParameterFlags::noUndo) == 0)
+    {
+        undoHistory.dropNewestStep();
+        undoChanged = true;
+        abEqual = paramManager->isABEqual();
+    }
+
+    gestureBits[(size_t) index] = false;
+}
+
+void ParamHub::recordEditorChange (int index, float oldValue)
+{
+    if (! canRecordUndo())
+        return;
+
+    if (auto* newest = undoHistory.newestStep())
+    {
+        // Unsigned difference: a wrapped millisecond counter still gives the elapsed time.
+        const auto elapsed = (juce::uint32) (juce::Time::getMillisecondCounter() - newest->timestamp);
+        const bool valueStep = newest->kind == SingleValue || newest->kind == MultiValue;
+
+        if (valueStep && elapsed < mergeWindowMs)
+        {
+            // Moves in quick succession (a toggle group, a linked pair) undo as one step.
+            const bool sameSingle = newest->kind == SingleValue && newest->parameterIndex == index;
+            undoHistory.addToNewestStep (index, oldValue);
+
+            if (! sameSingle)
+                undoChanged = true;   // the step now describes more parameters
+
+            return;
+        }
+
+        const bool holdsIt = (newest->kind == SingleValue && newest->parameterIndex == index)
+                          || (newest->kind == MultiValue && newest->parameterValues.count (index) != 0);
+
+        if (holdsIt && elapsed < renewWindowMs)
+        {
+            undoHistory.touchNewestStep();
+            return;
+        }
+    }
+
+    undoHistory.pushSingleValue (index, oldValue);
+    undoChanged = true;
+}
+
+void ParamHub::setValueFromEditor (int index, float normalised)
+{
+    const juce::ScopedLock lock (hubLock);
+
+    if (! isValidIndex (index))
+        return;
+
+    auto* parameter = paramManager->getParam (index);
+    const auto current = parameter->getNormalisedValue();
+
+    // While a drag is on, beginGesture has made the step already.
+    if (! gestureBits[(size_t) index] && (parameter->getFlags() & ParameterFlags::noUndo) == 0
+        && ! (current == normalised))
+        recordEditorChange (index, current);
+
+    parameter->setNormalisedValue (normalised, true, ChangeBits::allConsumers);
+    abEqual = false;
+    modified = true;
+}
+
+//==============================================================================
+bool ParamHub::undo()
+{
+    const juce::ScopedLock lock (hubLock);
+
+    if (! undoHistory.undo (*paramManager))
+        return false;
+
+    refreshPresetFlags();
+    undoChanged = true;
+    return true;
+}
+
+bool ParamHub::redo()
+{
+    const juce::ScopedLock lock (hubLock);
+
+    if (! undoHistory.redo (*paramManager))
+        return false;
+
+    refreshPresetFlags();
+    undoChanged = true;
+    return true;
+}
+
+UndoStep ParamHub::captureStepState (int kind, int parameterIndex,
+                                     const std::map<juce::int32, float>& parameters) const
+{
+    const juce::ScopedLock lock (hubLock);
+    return UndoHistory::captureStepState (kind, parameterIndex, parameters, *paramManager);
+}
+
+void ParamHub::applyUndoStep (const UndoStep& step)
+{
+    const juce::ScopedLock lock (hubLock);
+    UndoHistory::applyUndoStep (step, *paramManager);
+}
+
+//==============================================================================
+void ParamHub::setValueFromHost (int index, float normalised) noexcept
+{
+    if (! isValidIndex (index) || std::isnan (normalised))
+        return;
+
+    paramManager->getParam (index)->setNormalisedValue (juce::jlimit (0.0f, 1.0f, normalised), false,
+                                                        ChangeBits::dsp | ChangeBits::editor);
+    hostChangePending = true;
+}
+
+void ParamHub::settleHostChanges()
+{
+    if (! hostChangePending.load())
+        return;
+
+    const juce::ScopedLock lock (hubLock);
+
+    // Cleared before reading the values: automation arriving meanwhile raises it again.
+    if (! hostChangePending.exchange (false))
+        return;
+
+    if (paramManager->isCurrentPresetModified())
+        modified = true;
+
+    if (! paramManager->isABEqual())
+        abEqual = false;
+}
+
+bool ParamHub::getABEqualFlag()
+{
+    settleHostChanges();
+    return abEqual;
+}
+
+bool ParamHub::getModifiedFlag()
+{
+    settleHostChanges();
+    return modified;
+}
+
+//==============================================================================
+void ParamHub::setSampleRate (double rate)
+{
+    if (rate == sampleRate)
+        return;
+
+    paramManager->markSampleRateDependent();
+    sampleRate = rate;
+}
+
+void ParamHub::setHostOrder (const std::vector<juce::int32>& order)
+{
+    const auto count = getParameterCount();
+    hostPositionByIndex.assign ((size_t) count, 0);
+    indexByHostPosition.assign ((size_t) count, 0);
+
+    for (int position = 0; position < (int) order.size() && position < count; ++position)
+    {
+        const auto index = order[(size_t) position];
+
+        if (index >= 0 && index < count)
+        {
+            hostPositionByIndex[(size_t) index] = position;
+            indexByHostPosition[(size_t) position] = index;
+        }
+    }
+
+    hostOrderActive = true;
+}
+
+int ParamHub::getHostPosition (int index) const noexcept
+{
+    if (hostOrderActive && index >= 0 && index < (int) hostPositionByIndex.size())
+        return hostPositionByIndex[(size_t) index];
+
+    return index;
+}
+
+int ParamHub::getParameterAtHostPosition (int position) const noexcept
+{
+    if (hostOrderActive && position >= 0 && position < (int) indexByHostPosition.size())
+        return indexByHostPosition[(size_t) position];
+
+    return position;
+}
+
+//==============================================================================
+Parameter* ParamHub::getParameter (int index) const noexcept
+{
+    return paramManager->getParam (index);
+}
+
+juce::String ParamHub::getParameterText (int index, double value) const
+{
+    return getParameter (index)->getText (value);
+}
+
+bool ParamHub::parseParameterText (int index, const juce::String& text, float& normalised) const
+{
+    return getParameter (index)->getNormalisedFromText (text, normalised);
+}
+
+bool ParamHub::testAndClearChangeBits (int index, juce::int32 bits) const
+{
+    return getParameter (index)->testAndClearChangeBits (bits);
+}
+
+juce::int32 ParamHub::getParameterMinimumInt (int index) const   { return getParameter (index)->getMinimumInt(); }
+juce::int32 ParamHub::getParameterMaximumInt (int index) const   { return getParameter (index)->getMaximumInt(); }
+
+void ParamHub::addChangeBitsToAll (juce::int32 bits) const
+{
+    for (int i = 0; i < getParameterCount(); ++i)
+        getParameter (i)->addChangeBits (bits);
+}
+
+void ParamHub::markForDsp (int index) const
+{
+    getParameter (index)->addChangeBits (ChangeBits::dsp);
+}
+
+juce::int32 ParamHub::getDspIntValue (int index) const
+{
+    return getParameter (index)->getDspIntValue();
+}
+
+juce::int32 ParamHub::takeDspIntValue (int index) const
+{
+    auto* parameter = getParameter (index);
+    parameter->testAndClearChangeBits (ChangeBits::dsp);
+    return parameter->getDspIntValue();
+}
+
+float ParamHub::getNormalisedForValue (int index, double value) const
+{
+    return getParameter (index)->convertTo0to1 (value);
+}
+
+double ParamHub::getValue (int index) const     { return getParameter (index)->getValue(); }
+double ParamHub::getMinimum (int index) const   { return getParameter (index)->getMinimum(); }
+double ParamHub::getMaximum (int index) const   { return getParameter (index)->getMaximum(); }
+
+float ParamHub::getNormalisedDefault (int index) const
+{
+    // The GUI default changes only with the range; presets move the current default alone.
+    auto* parameter = getParameter (index);
+    return parameter->convertTo0to1 (parameter->getGuiDefault());
+}
+
+//==============================================================================
 void ParamHub::reloadConfigIfChanged()
 {
     const juce::ScopedLock treeLock (configXmlLock);

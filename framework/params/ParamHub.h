@@ -1,17 +1,32 @@
 #pragma once
 
+#include "framework/params/UndoHistory.h"
+
 #include <juce_core/juce_core.h>
 
+#include <atomic>
+#include <map>
 #include <memory>
+#include <vector>
 
 class ParamManager;
 class GlobalParamList;
+class Parameter;
 
 /**
-    The processor's single entry point for changes of parameters as a whole. This part holds the
-    parameter manager it owns and the configuration file operations: every instance reads and
-    writes "VNL Kavor XQ.conf" through the process-wide tree of ConfigFile.h. The configuration
-    operations take configXmlLock (and configFileLock inside it), never the hub lock.
+    The processor's single entry point for changes of parameters as a whole: preset selection and
+    storage, A/B states, undo steps, the editor's value changes with their gestures, and the
+    configuration file. It owns the product's ParamManager and the undo history.
+
+    Locks. Every preset, A/B, gesture, editor-value, undo and redo operation runs under the hub
+    lock (recursive); those that touch preset files take configFileLock inside it. The
+    configuration operations take configXmlLock (and configFileLock inside it), never the hub lock.
+    Lock order everywhere: hub lock, then configXmlLock, then configFileLock.
+
+    Never locked: the by-index accessors (values, texts, change bits), setValueFromHost (host
+    automation arrives on the audio thread, which must not wait for a preset write) and the flag
+    readers that find no host change pending. Parameter values and change words are atomics, so
+    these readers and writers need no lock.
 */
 class ParamHub
 {
@@ -20,9 +35,98 @@ public:
     ParamHub (ParamManager* manager, const juce::String& configFileName);
     ~ParamHub();
 
-    ParamManager& getParamManager() const noexcept   { return *paramManager; }
+    ParamManager& getParamManager() const noexcept    { return *paramManager; }
+    UndoHistory& getUndoHistory() noexcept            { return undoHistory; }
+    const UndoHistory& getUndoHistory() const noexcept { return undoHistory; }
 
-    // Configuration file -------------------------------------------------------------------
+    /** The hub lock, for callers that read several preset fields at once (the editor's frame). */
+    const juce::CriticalSection& getLock() const noexcept   { return hubLock; }
+
+    int getParameterCount() const noexcept;
+
+    //==============================================================================
+    // Presets and A/B states (locked; (file) ones also take configFileLock)
+
+    /** Working bank := stored bank, slot 0 current and applied to every parameter, A := B := slot 0,
+        A/B linked. No undo step; the A/B-equal and modified flags are left alone. */
+    void resetToDefaults();
+
+    /** Pushes a preset-change step and selects the slot (keep-flag parameters keep their values).
+        An index outside the bank changes nothing. */
+    void selectPreset (int index);
+    void selectPresetIfUsed (int index);
+    bool selectPreviousPreset();
+    bool selectNextPreset();
+
+    void storePreset (int index, const juce::String& name);   // (file)
+    void writeCurrentPreset();                                // (file)
+    void saveAsDefaultPreset();                               // (file)
+    void restoreFactoryDefault();                             // (file)
+    void revertCurrentPreset();
+    void deleteCurrentUserPreset();                           // (file)
+
+    void renamePreset (int index, const juce::String& name);
+    void renameCurrentPreset (const juce::String& name);
+
+    /** "N/A" for an empty name. */
+    juce::String getPresetName (int index) const;
+    juce::String getCurrentPresetName() const;
+    /** Any of the slots, compared in lower case. */
+    bool hasPresetNamed (const juce::String& name) const;
+    void exportCurrentValues (juce::XmlElement& element) const;
+
+    void selectA();
+    void selectB();
+    void copyAToB();
+    void copyBToA();
+
+    //==============================================================================
+    // The editor's value path (locked)
+
+    void beginGesture (int index);
+    void endGesture (int index);
+
+    /** Sets the value with every consumer bit and records (or merges) the undo step. */
+    void setValueFromEditor (int index, float normalised);
+
+    //==============================================================================
+    // Undo (locked: undo and redo change what host program and state calls change)
+
+    bool undo();
+    bool redo();
+    UndoStep captureStepState (int kind, int parameterIndex, const std::map<juce::int32, float>& parameters) const;
+    void applyUndoStep (const UndoStep& step);
+
+    /** True once after the history gained, lost or changed a step. */
+    bool takeUndoChangedFlag() noexcept   { return undoChanged.exchange (false); }
+
+    //==============================================================================
+    // Host automation (never locked)
+
+    /**
+        The host adapter's value entry. Runs on whatever thread the host automates from, the audio
+        thread included, so it takes no lock and allocates nothing: it stores the value and raises
+        the DSP and editor change bits (the host knows its own value). A value outside 0..1 is
+        limited to it; NaN and an index outside the list change nothing. Host automation makes no
+        undo step; the A/B-equal and modified flags take it into account the next time they are
+        read (see getModifiedFlag).
+    */
+    void setValueFromHost (int index, float normalised) noexcept;
+
+    //==============================================================================
+    // Flags the editor polls
+
+    /**
+        Whether the live values equal the inactive A/B state, and whether the current preset differs
+        from its stored form. After host automation these are brought up to date here, under the
+        hub lock (so call them from the message thread or a host thread, never from the audio
+        thread): automation can make the preset modified and the states unequal, never the reverse.
+    */
+    bool getABEqualFlag();
+    bool getModifiedFlag();
+
+    //==============================================================================
+    // Configuration file (configXmlLock and configFileLock, not the hub lock)
 
     /** Loads the file into the shared tree, or re-reads it when it is not the file last loaded.
         Runs inside configXmlLock. */
@@ -52,7 +156,44 @@ public:
     const juce::String& getConfigFileName() const noexcept   { return configFileName; }
     const juce::File& getConfigFile() const noexcept         { return configFile; }
 
-    // Preferences (owned by the processor) ------------------------------------------------------
+    //==============================================================================
+    // Processor set-up (unlocked; construction and prepare only)
+
+    /** Marks the rate-dependent parameters when the rate changes. */
+    void setSampleRate (double rate);
+    double getSampleRate() const noexcept   { return sampleRate; }
+
+    /** order[i] is the parameter index shown at host position i. Entries outside the parameter
+        range are ignored. */
+    void setHostOrder (const std::vector<juce::int32>& order);
+    bool isHostOrderActive() const noexcept   { return hostOrderActive; }
+    /** The host position of a parameter (the index itself without a host order). */
+    int getHostPosition (int index) const noexcept;
+    /** The parameter shown at a host position (the position itself without a host order). */
+    int getParameterAtHostPosition (int position) const noexcept;
+
+    //==============================================================================
+    // By-index accessors (no lock; a bad index answers for the shared "invalid" parameter)
+
+    Parameter* getParameter (int index) const noexcept;
+    juce::String getParameterText (int index, double value) const;
+    bool parseParameterText (int index, const juce::String& text, float& normalised) const;
+    bool testAndClearChangeBits (int index, juce::int32 bits) const;
+    juce::int32 getParameterMinimumInt (int index) const;
+    juce::int32 getParameterMaximumInt (int index) const;
+    void addChangeBitsToAll (juce::int32 bits) const;
+    void markForDsp (int index) const;
+    juce::int32 getDspIntValue (int index) const;
+    juce::int32 takeDspIntValue (int index) const;
+    float getNormalisedForValue (int index, double value) const;
+    double getValue (int index) const;
+    double getMinimum (int index) const;
+    double getMaximum (int index) const;
+    /** The default the parameter was built with, not one a preset set later. */
+    float getNormalisedDefault (int index) const;
+
+    //==============================================================================
+    // Preferences (owned by the processor)
 
     void setPreferences (GlobalParamList* list) noexcept       { preferences = list; }
     GlobalParamList* getPreferences() const noexcept            { return preferences; }
@@ -60,12 +201,40 @@ public:
     /** Snap entries longer than this are damaged. */
     static constexpr int maxValueListTextLength = 16384;
 
+    /** Editor changes closer together than this merge into one undo step, across parameters. */
+    static constexpr juce::uint32 mergeWindowMs = 50;
+    /** Further changes of a parameter the newest step holds renew it within this time. */
+    static constexpr juce::uint32 renewWindowMs = 1000;
+
 private:
     std::unique_ptr<ParamManager> paramManager;
+    juce::CriticalSection hubLock;
     juce::String configFileName;
     juce::File configFile;
     juce::int32 configChangeCount = 0;
+    // Written under the hub lock (and by host automation), read by the editor's frame without it.
+    std::atomic<bool> abEqual { false };
+    std::atomic<bool> modified { false };
+    std::vector<bool> gestureBits;   // hub lock only
+    std::atomic<bool> undoChanged { false };
+    double sampleRate = 0.0;
     GlobalParamList* preferences = nullptr;
+    UndoHistory undoHistory;
+    bool hostOrderActive = false;
+    std::vector<juce::int32> hostPositionByIndex;
+    std::vector<juce::int32> indexByHostPosition;
+    // Raised by host automation; the flag readers settle it under the hub lock.
+    std::atomic<bool> hostChangePending { false };
+
+    bool isValidIndex (int index) const noexcept   { return index >= 0 && index < getParameterCount(); }
+    bool canRecordUndo() const noexcept            { return undoHistory.isEnabled(); }
+
+    void pushPresetChangeStep();
+    void pushPresetValuesStep();
+    void refreshPresetFlags();
+    void recordEditorChange (int index, float oldValue);
+    void settleHostChanges();
+    void selectABState (bool useB);
 
     bool writeSharedConfig();
 
