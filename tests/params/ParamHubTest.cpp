@@ -729,12 +729,19 @@ TEST_F (ParamHubTest, HostValuesNeedNoLockAndSettleTheFlagsLater)
         const auto steps = history().undoCount();
         const auto before = normalised (knee);
 
+        // The hub lock held elsewhere (a preset write) does not hold automation up.
+        juce::WaitableEvent delivered;
+        std::thread automation;
+        bool inTime = false;
+
         {
-            // The hub lock held elsewhere (a preset write) does not hold automation up.
             const juce::ScopedLock elsewhere (hub->getLock());
-            std::thread automation ([&] { hub->setValueFromHost (knee, c.sent); });
-            automation.join();
+            automation = std::thread ([&] { hub->setValueFromHost (knee, c.sent); delivered.signal(); });
+            inTime = delivered.wait (10000);
         }
+
+        automation.join();
+        EXPECT_TRUE (inTime) << "automation waited for the hub lock";
 
         EXPECT_FLOAT_EQ (normalised (knee), std::isnan (c.expected) ? before : c.expected);
         EXPECT_EQ (hub->testAndClearChangeBits (knee, ChangeBits::dsp), c.changes);
