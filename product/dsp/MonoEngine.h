@@ -1,0 +1,143 @@
+#pragma once
+
+#include "BiquadCascade.h"
+#include "DelayLine.h"
+#include "DspBlocks.h"
+#include "HalfbandCascade.h"
+#include "HalfbandDecimator.h"
+#include "HalfbandFir.h"
+#include "HysteresisQuantiser.h"
+#include "MonoLoudnessMatcher.h"
+#include "StageCrossfade.h"
+#include "MonoCore.h"
+
+#include <cstdint>
+
+namespace kavor
+{
+
+// The one-channel twin of MonoEngine: the same bypass, quality paths and output stage around a
+// MonoCore, on MonoBlocks.
+//
+// Every filter stage of every quality is built here, once; a change of quality or rate only
+// selects among them and moves indices, so it never allocates.
+class MonoEngine
+{
+public:
+    MonoEngine();
+
+    // In place; sidechain is read only when externalSidechain is set, otherwise the block drives
+    // the detectors. At most 32 frames.
+    void process (MonoBlock& block, const MonoBlock& sidechain, bool hostBypass, bool externalSidechain) noexcept;
+
+    // Clears all signal state; the crossfade rests where its off flag points (no fade).
+    void reset() noexcept;
+
+    // Base-rate samples the dry signal is delayed by, equal to the delay of the selected
+    // interpolation and decimation chain.
+    int32_t getLatency() const noexcept;
+
+    // Factor and stage choice for the quality at the engine's current rate; designs the Live
+    // low-passes at Live quality.
+    void setOversampling (int newQuality) noexcept;
+
+    // The engine's part of a rate change: oversampling, core preparation, latency delay size,
+    // bypass crossfade length and the loudness matcher's filters. States are kept.
+    void setSampleRate (double newSampleRate) noexcept;
+
+    // Bypass switches the crossfade; switching it on latches the output gain so that the
+    // equal-loudness bypass keeps its level whatever Output does meanwhile.
+    void setBypass (bool on) noexcept;
+    bool isBypassed() const noexcept { return bypass; }
+
+    // The caller follows a change with setSampleRate and reset.
+    void setQuality (int newQuality) noexcept { quality = newQuality; }
+    int getQuality() const noexcept { return quality; }
+    int getFactor() const noexcept { return factor; }
+    double getSampleRate() const noexcept { return sampleRate; }
+
+    void setOutputGain (double gain) noexcept { outputGain = gain; }
+    double getOutputGain() const noexcept { return outputGain; }
+    double getLatchedOutputGain() const noexcept { return latchedOutputGain; }
+
+    void setLoFi (bool on) noexcept { lofi = on; }
+    bool isLoFi() const noexcept { return lofi; }
+
+    double getLoudnessMatchGain() const noexcept { return loudnessMatcher.getLoudnessGain(); }
+    const StageCrossfade& getBypassCrossfade() const noexcept { return bypassCrossfade; }
+
+    MonoCore& getCore() noexcept { return core; }
+    const MonoCore& getCore() const noexcept { return core; }
+
+    static constexpr int lofiQuantiserCount = 6;
+
+private:
+    // One 2x set: audio and sidechain interpolators (separate histories) and the decimator.
+    struct TwoTimesStages
+    {
+        explicit TwoTimesStages (int taps);
+        void reset() noexcept;
+
+        HalfbandFir up;
+        HalfbandFir sidechainUp;
+        HalfbandDecimator down;
+    };
+
+    // One 4x set: the longer kernel from the base rate to 2x, the shorter from 2x to 4x, and the
+    // decimation cascade back.
+    struct FourTimesStages
+    {
+        FourTimesStages (int longerTaps, int shorterTaps);
+        void reset() noexcept;
+
+        HalfbandFir upFirst;
+        HalfbandFir upSecond;
+        HalfbandFir sidechainUpFirst;
+        HalfbandFir sidechainUpSecond;
+        HalfbandCascade down;
+    };
+
+    // Oversampled frames of one block: 8 * 32 at most.
+    static constexpr int maxOversampledFrames = 8 * maxBlockFrames;
+
+    void processOversampled2x (MonoBlock& block, const MonoBlock& sidechain, bool externalSidechain) noexcept;
+    void processOversampled4x (MonoBlock& block, const MonoBlock& sidechain, bool externalSidechain) noexcept;
+    void processOversampled8x (MonoBlock& block, const MonoBlock& sidechain, bool externalSidechain) noexcept;
+
+    // Runs the core over the up-sampled block chunk by chunk (never more than 32 frames per call)
+    // and leaves in up the change the core made, ready for decimation.
+    void runCoreOversampled (double* up, const double* upSidechain, int n, int oversampling) noexcept;
+
+    void processLive (MonoBlock& block, const MonoBlock& sidechain, bool hostBypass, bool externalSidechain) noexcept;
+    void finishBlock (const MonoBlock& dry, MonoBlock& block, bool hostBypass) noexcept;
+
+    bool bypass = false;
+    int32_t quality = 2;
+    int32_t factor = 1;
+    double sampleRate = 44100.0;
+    StageCrossfade bypassCrossfade;
+    bool dryIsPlain = false;       // the last bypass was the host's
+    int32_t staleChainFrames = 0;  // frames the fade back still waits for the filters to flush
+    double outputGain = 1.0;
+    double latchedOutputGain = 1.0;
+    MonoCore core;
+    DelayLine latencyDelay;
+    HysteresisQuantiser lofiQuantisers[lofiQuantiserCount];
+    bool lofi = false;
+
+    TwoTimesStages twoTimes345 { 345 };
+    TwoTimesStages twoTimes51 { 51 };
+    TwoTimesStages twoTimes23 { 23 };
+    FourTimesStages fourTimes345And51 { 345, 51 };
+    FourTimesStages fourTimes51And23 { 51, 23 };
+
+    TwoTimesStages* twoTimes = &twoTimes345;
+    FourTimesStages* fourTimes = &fourTimes345And51;
+
+    double heldSample = 0.0;
+    BiquadCascade detectorLowpass;
+    BiquadCascade gainLowpass;
+    MonoLoudnessMatcher loudnessMatcher;
+};
+
+} // namespace kavor
