@@ -159,7 +159,7 @@ protected:
     double minimum;
     double maximum;
     double centre;
-    double defaultValue;
+    std::atomic<double> defaultValue;   // preset recall moves it while host adapters read it
     double guiDefault;
     double guiMinimum;
     double guiMaximum;
