@@ -1,0 +1,82 @@
+#include "framework/editor/lookandfeel/SharedFonts.h"
+
+#include "framework/processor/EmbeddedResources.h"
+
+#include <memory>
+
+namespace
+{
+    // Module-lifetime holder state: the lock exists before any instance asks for the fonts.
+    juce::CriticalSection sharedFontLock;
+    bool creating = false;
+
+    juce::Typeface::Ptr makeTypeface (const char* data, int size)
+    {
+        return juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
+    }
+}
+
+std::atomic<SharedFonts*> SharedFonts::instance { nullptr };
+
+SharedFonts::~SharedFonts()
+{
+    // SemiBold was made first; it goes first as well.
+    semiBoldTypeface = nullptr;
+    regularTypeface = nullptr;
+}
+
+SharedFonts* SharedFonts::getInstance()
+{
+    if (auto* existing = instance.load (std::memory_order_acquire))
+        return existing;
+
+    const juce::ScopedLock lock (sharedFontLock);
+
+    if (instance.load (std::memory_order_relaxed) == nullptr && ! creating)
+    {
+        creating = true;
+
+        // Clear the flag whatever happens, so that a failed creation does not block every later
+        // attempt; the half-built holder is freed by the unique_ptr.
+        struct ClearFlag { ~ClearFlag() { creating = false; } } clearFlag;
+
+        std::unique_ptr<SharedFonts> fonts (new SharedFonts());
+        fonts->semiBoldTypeface = makeTypeface (EmbeddedResources::opensanssemiboldwebfont_ttf,
+                                                EmbeddedResources::opensanssemiboldwebfont_ttfSize);
+        fonts->regularTypeface = makeTypeface (EmbeddedResources::opensansregularwebfont_ttf,
+                                               EmbeddedResources::opensansregularwebfont_ttfSize);
+        instance.store (fonts.release(), std::memory_order_release);
+    }
+
+    return instance.load (std::memory_order_acquire);
+}
+
+void SharedFonts::deleteInstance()
+{
+    const juce::ScopedLock lock (sharedFontLock);
+    std::unique_ptr<SharedFonts> old (instance.exchange (nullptr, std::memory_order_acq_rel));
+}
+
+SharedFonts* SharedFonts::getInstanceWithoutCreating() noexcept
+{
+    return instance.load (std::memory_order_acquire);
+}
+
+juce::CriticalSection& SharedFonts::getLock() noexcept
+{
+    return sharedFontLock;
+}
+
+juce::Font SharedFonts::getRegularFont (float height) const
+{
+    juce::Font font (regularTypeface);
+    font.setHeight (height);
+    return font;
+}
+
+juce::Font SharedFonts::getSemiBoldFont (float height) const
+{
+    juce::Font font (semiBoldTypeface);
+    font.setHeight (height);
+    return font;
+}

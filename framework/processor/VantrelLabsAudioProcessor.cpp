@@ -1,0 +1,739 @@
+#include "framework/processor/VantrelLabsAudioProcessor.h"
+
+#include "framework/editor/lookandfeel/SharedFonts.h"
+#include "framework/params/ParamManager.h"
+#include "framework/processor/ConfigFile.h"
+#include "framework/processor/HostParameterAdapter.h"
+#include "framework/processor/ProcessorRegistry.h"
+
+namespace
+{
+    // Read by the AAX wrapper at scan and instantiation, written by every constructor.
+    std::atomic<bool> aaxSteppedForceOldBehaviour { false };
+    std::atomic<bool> aaxUseLegacyPluginId { false };
+
+    const juce::String renderingSection ("rendering");
+    const juce::String alwaysHighestQualityKey ("always_highest_quality");
+    const juce::String onLoadSection ("on_load");
+    const juce::String aaxSteppedKey ("AAX_stepped_force_old_behavior");
+    const juce::String aaxLegacyIdKey ("AAX_useLegacyPluginID");
+    const juce::String stateValuesTag ("values");
+
+    /** The first child with exactly this tag: state tags are compared as written, unlike
+        XmlElement's own lookups, which ignore case. */
+    const juce::XmlElement* findChildExactly (const juce::XmlElement& parent, const juce::String& tag)
+    {
+        for (const auto* child : parent.getChildIterator())
+            if (child->getTagName() == tag)
+                return child;
+
+        return nullptr;
+    }
+
+    /** A leading decimal integer (blanks and a sign allowed, anything after the digits ignored;
+        no digits reads 0) tested for non-zero. Counted digit by digit, so that no value in a
+        hand-edited file can overflow. */
+    bool readsAsNonZeroInteger (const juce::String& text)
+    {
+        auto p = text.getCharPointer();
+
+        while (juce::CharacterFunctions::isWhitespace (*p))
+            ++p;
+
+        if (*p == '-' || *p == '+')
+            ++p;
+
+        for (; juce::CharacterFunctions::isDigit (*p); ++p)
+            if (*p != '0')
+                return true;
+
+        return false;
+    }
+}
+
+//==============================================================================
+VantrelLabsAudioProcessor::VantrelLabsAudioProcessor (const BusesProperties& buses, ParamManager* manager,
+                                                      const std::vector<DataInterface::Entry>& entries,
+                                                      const std::vector<juce::int32>& hostOrder)
+    : juce::AudioProcessor (buses),
+      DataInterface (getCallbackLock(), entries),
+      hub (manager, configFileName),
+      version (productVersion)
+{
+    const int count = hub.getParameterCount();
+
+    if (! hostOrder.empty())
+        hub.setHostOrder (hostOrder);
+
+    adapters.reserve ((size_t) count);
+
+    for (int position = 0; position < count; ++position)
+    {
+        const int index = hub.getParameterAtHostPosition (position);
+        auto* adapter = new VantrelLabsAudioProcessorParameter (hub, index);
+        addParameter (adapter);
+        adapters.push_back (adapter);
+
+        if ((hub.getParameter (index)->getFlags() & ParameterFlags::hostBypass) != 0)
+            bypassAdapter = adapter;
+    }
+
+    for (int index = 0; index < count; ++index)
+        if ((hub.getParameter (index)->getFlags() & ParameterFlags::meta) != 0)
+            perSliceList.push_back (index);
+
+    preferences.createPreferences();
+    preferences.finaliseValueLists();
+    preferences.setFileName (preferencesFileName);
+    hub.setPreferences (&preferences);
+
+    readAlwaysHighestQuality (true);
+    readAaxFlag (aaxSteppedKey, aaxSteppedForceOldBehaviour);
+    readAaxFlag (aaxLegacyIdKey, aaxUseLegacyPluginId);
+
+    reserveFloatEntryBuffer (juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels()),
+                             initialFloatEntryFrames);
+
+    // Naming and registration in one hold of the registry lock: two instances built at the same
+    // moment must never pick the same free name. Last, so that nothing after it can throw and
+    // leave a registered instance half-built.
+    auto& registry = ProcessorRegistry::getInstance();
+    const juce::ScopedLock sl (registry.getLock());
+    setInstanceName ({}, true);
+    registry.add (this);
+}
+
+VantrelLabsAudioProcessor::~VantrelLabsAudioProcessor()
+{
+    auto& registry = ProcessorRegistry::getInstance();
+    const juce::ScopedLock sl (registry.getLock());
+
+    if (registry.remove (this))
+    {
+        // The last instance of the module frees what all instances shared; the next one to come
+        // loads them again on first use.
+        SharedFonts::deleteInstance();
+        freeConfigXml();
+    }
+}
+
+//==============================================================================
+const juce::String VantrelLabsAudioProcessor::getName() const
+{
+    return productName;
+}
+
+void VantrelLabsAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    updateInstanceNameFromHost();
+
+    prepared.store (false);
+    currentSampleRate.store (sampleRate);
+    hub.setSampleRate (sampleRate);
+    readAlwaysHighestQuality (false);
+    sliceCounter = 0;
+
+    // The host calls this off the audio thread: the only place the float entry's buffer grows.
+    reserveFloatEntryBuffer (juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels()),
+                             juce::jmax (maximumExpectedSamplesPerBlock, sliceLength));
+
+    preparedWithEditorOpen.store (getActiveEditor() != nullptr);
+    prepared.store (true);
+}
+
+void VantrelLabsAudioProcessor::releaseResources()
+{
+    prepared.store (false);
+    requestedLatency.store (getLatencySamples());
+    latencyChangePending.store (false);
+}
+
+//==============================================================================
+// Nothing thrown on the audio path may reach the host: a block that fails comes out silent.
+
+void VantrelLabsAudioProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
+{
+    try
+    {
+        processDoubleBlock (buffer, midi, false);
+    }
+    catch (...)
+    {
+        buffer.clear();
+    }
+}
+
+void VantrelLabsAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    try
+    {
+        processFloatBlock (buffer, midi, false);
+    }
+    catch (...)
+    {
+        buffer.clear();
+    }
+}
+
+void VantrelLabsAudioProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
+{
+    try
+    {
+        processDoubleBlock (buffer, midi, true);
+    }
+    catch (...)
+    {
+        buffer.clear();
+    }
+}
+
+void VantrelLabsAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    try
+    {
+        processFloatBlock (buffer, midi, true);
+    }
+    catch (...)
+    {
+        buffer.clear();
+    }
+}
+
+juce::AudioProcessorParameter* VantrelLabsAudioProcessor::getBypassParameter() const
+{
+    return bypassAdapter;
+}
+
+//==============================================================================
+void VantrelLabsAudioProcessor::reserveFloatEntryBuffer (int channels, int frames)
+{
+    // The allocation only ever grows (setSize keeps a larger one), so any size up to the one
+    // reserved here is later set without allocating.
+    floatEntryBuffer.setSize (channels, frames, false, true, true);
+    floatEntryChannels = channels;
+    floatEntryFrames = frames;
+}
+
+void VantrelLabsAudioProcessor::processFloatBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi,
+                                                   bool bypassed)
+{
+    const int channels = juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels());
+    const int frames = buffer.getNumSamples();
+
+    if (channels > floatEntryChannels || floatEntryFrames <= 0)
+    {
+        // A layout the host changed without preparing again: growing the buffer here would
+        // allocate on the audio thread, so this block comes out silent instead.
+        buffer.clear();
+        return;
+    }
+
+    if (frames == 0)
+    {
+        convertAndProcess (buffer, 0, 0, channels, midi, bypassed);
+        return;
+    }
+
+    // A host that sends more frames than it prepared for gets the block in prepared-size pieces.
+    for (int start = 0; start < frames; start += floatEntryFrames)
+        convertAndProcess (buffer, start, juce::jmin (floatEntryFrames, frames - start), channels, midi, bypassed);
+}
+
+void VantrelLabsAudioProcessor::convertAndProcess (juce::AudioBuffer<float>& buffer, int start, int frames,
+                                                   int channels, juce::MidiBuffer& midi, bool bypassed)
+{
+    const int inputs = getTotalNumInputChannels();
+    const int outputs = getTotalNumOutputChannels();
+    const int hostChannels = buffer.getNumChannels();
+
+    // Within the reserved size this only re-points the channels; it never allocates.
+    floatEntryBuffer.setSize (channels, frames, false, false, true);
+
+    for (int channel = 0; channel < channels; ++channel)
+    {
+        auto* destination = floatEntryBuffer.getWritePointer (channel);
+
+        if (frames == 0)
+            break;
+
+        if (channel < inputs && channel < hostChannels)
+        {
+            const auto* source = buffer.getReadPointer (channel, start);
+
+            for (int i = 0; i < frames; ++i)
+                destination[i] = (double) source[i];
+        }
+        else
+        {
+            // Inputs the host did not give, and outputs beyond the inputs, start as silence.
+            std::fill (destination, destination + frames, 0.0);
+        }
+    }
+
+    processDoubleBlock (floatEntryBuffer, midi, bypassed);
+
+    for (int channel = 0; frames > 0 && channel < juce::jmin (outputs, hostChannels); ++channel)
+    {
+        const auto* source = floatEntryBuffer.getReadPointer (channel);
+        auto* destination = buffer.getWritePointer (channel, start);
+
+        for (int i = 0; i < frames; ++i)
+            destination[i] = (float) source[i];
+    }
+}
+
+void VantrelLabsAudioProcessor::processDoubleBlock (juce::AudioBuffer<double>&, juce::MidiBuffer&, bool)
+{
+}
+
+//==============================================================================
+void VantrelLabsAudioProcessor::applyMetaParameterChanges()
+{
+    for (const auto index : perSliceList)
+        if (hub.testAndClearChangeBits (index, ChangeBits::dsp))
+            parameterChanged (index);
+}
+
+void VantrelLabsAudioProcessor::applyParameterChangesForSlice (int numSamples) noexcept
+{
+    applyMetaParameterChanges();
+
+    // Summed wide, so that no slice length can overflow the counter before the reset.
+    auto counter = (juce::int64) sliceCounter + juce::jmax (0, numSamples);
+
+    if (counter > sliceCounterLimit)
+        counter = 0;
+
+    sliceCounter = (juce::int32) counter;
+
+    const int count = hub.getParameterCount();
+
+    if (count < 1)
+        return;
+
+    const int index = (sliceCounter / sliceLength) % count;
+
+    if (hub.testAndClearChangeBits (index, ChangeBits::dsp))
+        parameterChanged (index);
+}
+
+void VantrelLabsAudioProcessor::applyPendingParameterChanges()
+{
+    if (hasRemoteEndpoint())
+        return;
+
+    applyMetaParameterChanges();
+
+    const int count = hub.getParameterCount();
+    int limit = getBlockSize() / sliceLength;
+
+    if (limit <= 0 || ! isHostAudioRunning())
+        limit = count;
+
+    int applied = 0;
+
+    for (int pass = 0; pass < maxDeliveryPasses; ++pass)
+    {
+        int deliveredThisPass = 0;
+
+        for (int index = 0; index < count; ++index)
+        {
+            if (hub.testAndClearChangeBits (index, ChangeBits::dsp))
+            {
+                parameterChanged (index);
+                ++deliveredThisPass;
+
+                if (++applied >= limit)
+                    return;
+            }
+        }
+
+        if (deliveredThisPass == 0)
+            return;
+    }
+}
+
+void VantrelLabsAudioProcessor::applyAllPendingParameterChanges()
+{
+    if (hasRemoteEndpoint())
+        return;
+
+    const juce::ScopedLock sl (getCallbackLock());
+    applyMetaParameterChanges();
+
+    const int count = hub.getParameterCount();
+
+    for (int index = 0; index < count; ++index)
+        if (hub.testAndClearChangeBits (index, ChangeBits::dsp))
+            parameterChanged (index);
+}
+
+void VantrelLabsAudioProcessor::tryApplyPendingParameterChanges()
+{
+    // Skipped while a block is being processed: the audio thread's rotation catches up.
+    const juce::ScopedTryLock tryLock (getCallbackLock());
+
+    if (tryLock.isLocked())
+        applyPendingParameterChanges();
+}
+
+void VantrelLabsAudioProcessor::flushParameterChanges()
+{
+    tryApplyPendingParameterChanges();
+    updateHostDisplay();
+}
+
+//==============================================================================
+void VantrelLabsAudioProcessor::sendChangedParametersToHost()
+{
+    {
+        const juce::ScopedLock sl (getCallbackLock());
+        applyMetaParameterChanges();
+    }
+
+    const int count = hub.getParameterCount();
+
+    for (int index = 0; index < count; ++index)
+        if (hub.testAndClearChangeBits (index, ChangeBits::host))
+            sendParamChangeMessageToListeners (hub.getHostPosition (index),
+                                               hub.getParameter (index)->getNormalisedValue());
+}
+
+void VantrelLabsAudioProcessor::setParameterFromEditor (int index, float normalised)
+{
+    if (index < 0 || index >= hub.getParameterCount())
+        return;
+
+    hub.setValueFromEditor (index, normalised);
+
+    if (! hasRemoteEndpoint())
+        tryApplyPendingParameterChanges();
+
+    sendParamChangeMessageToListeners (hub.getHostPosition (index), normalised);
+
+    // The host has just been told; the next notification pass must not tell it again.
+    hub.testAndClearChangeBits (index, ChangeBits::host);
+}
+
+VantrelLabsAudioProcessor::VantrelLabsAudioProcessorParameter* VantrelLabsAudioProcessor::getAdapter (int position) const noexcept
+{
+    return juce::isPositiveAndBelow (position, (int) adapters.size()) ? adapters[(size_t) position] : nullptr;
+}
+
+void VantrelLabsAudioProcessor::beginParameterGesture (int position)
+{
+    if (auto* adapter = getAdapter (position))
+        adapter->beginChangeGesture();
+}
+
+void VantrelLabsAudioProcessor::endParameterGesture (int position)
+{
+    if (auto* adapter = getAdapter (position))
+        adapter->endChangeGesture();
+}
+
+//==============================================================================
+// Programs: the preset slots of the working bank.
+
+int VantrelLabsAudioProcessor::getNumPrograms()
+{
+    return hub.getParamManager().getBankSize();
+}
+
+int VantrelLabsAudioProcessor::getCurrentProgram()
+{
+    return hub.getParamManager().getCurrentPresetIndex();
+}
+
+void VantrelLabsAudioProcessor::setCurrentProgram (int index)
+{
+    // Factory slots, and user slots holding a saved preset; anything else, a negative index
+    // included, selects nothing.
+    if (juce::isPositiveAndBelow (index, getNumPrograms()))
+        hub.selectPresetIfUsed (index);
+
+    tryApplyPendingParameterChanges();
+}
+
+const juce::String VantrelLabsAudioProcessor::getProgramName (int index)
+{
+    if (! juce::isPositiveAndBelow (index, getNumPrograms()))
+        return {};
+
+    return hub.getPresetName (index);
+}
+
+void VantrelLabsAudioProcessor::changeProgramName (int index, const juce::String& newName)
+{
+    if (juce::isPositiveAndBelow (index, getNumPrograms()))
+        hub.renamePreset (index, newName);
+}
+
+//==============================================================================
+// State: the root "VNLKavorXQ" holds a "values" element (each parameter's real value under its
+// id, written with full precision so that automation between display steps survives) and a copy
+// of the extra-state element.
+
+void VantrelLabsAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    updateInstanceNameFromHost();
+
+    juce::XmlElement root (stateRootTag);
+    auto* values = root.createNewChildElement (stateValuesTag);
+    const int count = hub.getParameterCount();
+
+    for (int index = 0; index < count; ++index)
+    {
+        const auto* parameter = hub.getParameter (index);
+        values->setAttribute (parameter->getId(), juce::String::formatted ("%.17g", parameter->getValue()));
+    }
+
+    root.addChildElement (new juce::XmlElement (extraState));
+    copyXmlToBinary (root, destData);
+}
+
+void VantrelLabsAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    updateInstanceNameFromHost();
+
+    std::unique_ptr<juce::XmlElement> root;
+
+    if (data != nullptr)
+        root = getXmlFromBinary (data, sizeInBytes);
+
+    // A blob that does not parse, or that another product wrote, is not a state of ours: it
+    // must not wipe the current one.
+    if (root == nullptr || root->getTagName() != stateRootTag)
+        return;
+
+    hub.resetToDefaults();
+    restoreState (*root);
+    sendChangedParametersToHost();
+
+    if (! hasRemoteEndpoint())
+        tryApplyPendingParameterChanges();
+}
+
+void VantrelLabsAudioProcessor::restoreState (const juce::XmlElement& root)
+{
+    if (const auto* values = findChildExactly (root, stateValuesTag))
+    {
+        const juce::ScopedLock sl (hub.getLock());
+        const int count = hub.getParameterCount();
+
+        for (int index = 0; index < count; ++index)
+        {
+            auto* parameter = hub.getParameter (index);
+            const auto text = values->getStringAttribute (parameter->getId());
+            double value = 0.0;
+
+            // Unreadable numbers (and nan or inf) leave the parameter at its reset value.
+            if (text.isNotEmpty() && Parameter::readLeadingNumber (text, value))
+                parameter->setValue (juce::jlimit (parameter->getMinimum(), parameter->getMaximum(), value), true);
+        }
+    }
+
+    extraState.removeAllAttributes();
+
+    if (const auto* stored = findChildExactly (root, extraStateTag))
+        for (int i = 0; i < stored->getNumAttributes(); ++i)
+            extraState.setAttribute (stored->getAttributeName (i), stored->getAttributeValue (i));
+}
+
+//==============================================================================
+// Instance names. Every write happens under the registry lock, so a name read under it is the
+// one the uniqueness rule saw; readers elsewhere take the small name lock for a whole copy.
+
+void VantrelLabsAudioProcessor::setInstanceName (const juce::String& name, bool makeUnique)
+{
+    const juce::ScopedLock sl (ProcessorRegistry::getInstance().getLock());
+
+    if (makeUnique)
+    {
+        const juce::String base (name.isEmpty() ? juce::String (productName) : name);
+
+        for (int i = 1; i <= maxNameSuffix; ++i)
+        {
+            const auto candidate = base + " (" + juce::String (i) + ")";
+
+            if (! isNameTakenByOther (candidate))
+            {
+                storeInstanceName (candidate);
+                autoName.store (name.isEmpty());
+                return;
+            }
+        }
+
+        return;
+    }
+
+    if (! isNameTakenByOther (name))
+    {
+        storeInstanceName (name);
+        autoName.store (false);
+        return;
+    }
+
+    const int lastBlank = name.lastIndexOfChar (' ');
+
+    if (lastBlank >= 0 && juce::CharacterFunctions::isDigit (name.getLastCharacter()))
+        setInstanceName (name.substring (0, lastBlank), true);
+}
+
+bool VantrelLabsAudioProcessor::isInstanceNameUnused (const juce::String& name) const
+{
+    const juce::ScopedLock sl (ProcessorRegistry::getInstance().getLock());
+    return getInstanceName() != name && ! isNameTakenByOther (name);
+}
+
+juce::String VantrelLabsAudioProcessor::getInstanceName() const
+{
+    const juce::SpinLock::ScopedLockType sl (nameLock);
+    return instanceName;
+}
+
+bool VantrelLabsAudioProcessor::isNameTakenByOther (const juce::String& name) const
+{
+    bool taken = false;
+
+    ProcessorRegistry::getInstance().forEach ([&] (const VantrelLabsAudioProcessor* other)
+    {
+        if (other != this && other->getInstanceName() == name)
+            taken = true;
+    });
+
+    return taken;
+}
+
+void VantrelLabsAudioProcessor::storeInstanceName (const juce::String& name)
+{
+    juce::String old (name);
+
+    {
+        const juce::SpinLock::ScopedLockType sl (nameLock);
+        std::swap (instanceName, old);
+    }
+    // The old text is released here, outside the spin lock.
+}
+
+void VantrelLabsAudioProcessor::updateInstanceNameFromHost()
+{
+    // Only REAPER's extension interface can name an instance after its track or take; no other
+    // host offers that, and without it there is nothing to do.
+}
+
+//==============================================================================
+// Latency
+
+bool VantrelLabsAudioProcessor::isHostAudioRunning() const noexcept
+{
+    return prepared.load();
+}
+
+bool VantrelLabsAudioProcessor::appliesLatencyAtOnce() const
+{
+    if (wrapperType == wrapperType_AAX)
+        return true;
+
+    if (wrapperType == wrapperType_AudioUnit)
+    {
+        const juce::PluginHostType host;
+
+        if (host.isReaper() || host.isLogic())
+            return true;
+    }
+
+    return ! isHostAudioRunning();
+}
+
+void VantrelLabsAudioProcessor::setLatencySamplesDeferred (int samples)
+{
+    if (samples == requestedLatency.load())
+        return;
+
+    requestedLatency.store (samples);
+
+    if (appliesLatencyAtOnce())
+    {
+        // JUCE's setter refreshes the host display itself when the value changes.
+        setLatencySamples (samples);
+        latencyChangePending.store (false);
+    }
+    else
+    {
+        latencyChangePending.store (true);
+    }
+}
+
+void VantrelLabsAudioProcessor::reportLatencySamples (int samples)
+{
+    requestedLatency.store (samples);
+    setLatencySamples (samples);
+    latencyChangePending.store (false);
+}
+
+bool VantrelLabsAudioProcessor::takeLatencyChangePending (bool clear) noexcept
+{
+    return clear ? latencyChangePending.exchange (false) : latencyChangePending.load();
+}
+
+//==============================================================================
+// Configuration
+
+void VantrelLabsAudioProcessor::readAlwaysHighestQuality (bool writeDefault)
+{
+    juce::String value;
+    const bool found = hub.getConfigValue (renderingSection, alwaysHighestQualityKey, value);
+
+    if (writeDefault && (! found || value.isEmpty()))
+    {
+        hub.setConfigValue (renderingSection, alwaysHighestQualityKey, "no");
+        alwaysHighestQuality.store (false);
+        return;
+    }
+
+    alwaysHighestQuality.store (found && value == "yes");
+}
+
+void VantrelLabsAudioProcessor::readAaxFlag (const juce::String& key, std::atomic<bool>& flag)
+{
+    juce::String value;
+
+    if (hub.getConfigValue (onLoadSection, key, value))
+        flag.store (readsAsNonZeroInteger (value));
+    else
+        hub.setConfigValue (onLoadSection, key, "0");
+}
+
+bool VantrelLabsAudioProcessor::isAaxSteppedForceOldBehaviour() noexcept
+{
+    return aaxSteppedForceOldBehaviour.load();
+}
+
+bool VantrelLabsAudioProcessor::isAaxLegacyPluginIdUsed() noexcept
+{
+    return aaxUseLegacyPluginId.load();
+}
+
+//==============================================================================
+void VantrelLabsAudioProcessor::setChannel (Endpoint* remote)
+{
+    DataInterface::setChannel (remote);
+    remoteEndpoint.store (remote != nullptr);
+}
+
+juce::pointer_sized_int VantrelLabsAudioProcessor::handleVstPluginCanDo (juce::int32, juce::pointer_sized_int,
+                                                                       void*, float)
+{
+    return 0;
+}
+
+juce::pointer_sized_int VantrelLabsAudioProcessor::handleVstManufacturerSpecific (juce::int32, juce::pointer_sized_int,
+                                                                                void*, float)
+{
+    return 0;
+}
+
+void VantrelLabsAudioProcessor::handleVstHostCallbackAvailable (std::function<VstHostCallbackType>&&)
+{
+}
