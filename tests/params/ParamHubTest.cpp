@@ -173,11 +173,18 @@ TEST_F (ParamHubTest, EditorChangesRecordAndMergeUndoSteps)
             initial.push_back (normalised (i));
 
         bool first = true;
+        bool lastChangeAged = false;
+        juce::uint32 agedStamp = 0;   // the newest step's stamp just before the last change
 
         for (const auto& change : c.changes)
         {
-            if (! first && change.msSincePrevious > 0 && history().canUndo())
+            lastChangeAged = ! first && change.msSincePrevious > 0 && history().canUndo();
+
+            if (lastChangeAged)
+            {
                 ageNewestStep (change.msSincePrevious);
+                agedStamp = history().newestStep()->timestamp;
+            }
 
             first = false;
             const auto value = change.value == currentValue ? normalised (change.parameter) : change.value;
@@ -193,8 +200,11 @@ TEST_F (ParamHubTest, EditorChangesRecordAndMergeUndoSteps)
         const auto step = newestStep();
         EXPECT_EQ (step.kind, c.expectedKind);
 
-        // A renewed or merged step carries the time of the last change.
-        EXPECT_LT ((juce::uint32) (juce::Time::getMillisecondCounter() - step.timestamp), 25u);
+        // A renewed or merged step carries the time of the last change, not the aged one.
+        if (lastChangeAged)
+        {
+            EXPECT_GE ((juce::uint32) (step.timestamp - agedStamp), c.changes.back().msSincePrevious);
+        }
 
         if (c.expectedKind == SingleValue)
         {
