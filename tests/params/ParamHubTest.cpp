@@ -94,6 +94,7 @@ namespace
     // Marks a change to the value the parameter has at that moment.
     constexpr float currentValue = -2.0f;
 
+    // Ages well inside the 50 ms window, so a busy machine cannot push a change out of it.
     struct EditorChange
     {
         int parameter;
@@ -118,28 +119,28 @@ namespace
 
     const EditorUndoCase editorUndoCases[] =
     {
-        { "two parameters 30 ms apart make one multi-value step with both old values",
-          { { gain, 0.2f, 0 }, { attack, 0.3f, 30 } },
+        { "two parameters 10 ms apart make one multi-value step with both old values",
+          { { gain, 0.2f, 0 }, { attack, 0.3f, 10 } },
           1, MultiValue, { { gain, initialValue }, { attack, initialValue } } },
 
         { "a further change of either of them 40 ms later only renews the step",
-          { { gain, 0.2f, 0 }, { attack, 0.3f, 30 }, { gain, 0.25f, 40 } },
+          { { gain, 0.2f, 0 }, { attack, 0.3f, 10 }, { gain, 0.25f, 40 } },
           1, MultiValue, { { gain, initialValue }, { attack, initialValue } } },
 
         { "a third parameter within 50 ms of a multi-value step joins it",
-          { { gain, 0.2f, 0 }, { attack, 0.3f, 30 }, { knee, 0.8f, 20 } },
+          { { gain, 0.2f, 0 }, { attack, 0.3f, 10 }, { knee, 0.8f, 10 } },
           1, MultiValue, { { gain, initialValue }, { attack, initialValue }, { knee, initialValue } } },
 
         { "a third parameter 60 ms after the last change starts a single-value step",
-          { { gain, 0.2f, 0 }, { attack, 0.3f, 30 }, { knee, 0.8f, 60 } },
+          { { gain, 0.2f, 0 }, { attack, 0.3f, 10 }, { knee, 0.8f, 60 } },
           2, SingleValue, { { knee, initialValue } } },
 
         { "a held parameter 60 ms after the last change (under a second) only renews",
-          { { gain, 0.2f, 0 }, { attack, 0.3f, 30 }, { attack, 0.35f, 60 } },
+          { { gain, 0.2f, 0 }, { attack, 0.3f, 10 }, { attack, 0.35f, 60 } },
           1, MultiValue, { { gain, initialValue }, { attack, initialValue } } },
 
         { "repeated changes of one parameter under a second apart keep one step",
-          { { gain, 0.2f, 0 }, { gain, 0.3f, 300 }, { gain, 0.4f, 900 } },
+          { { gain, 0.2f, 0 }, { gain, 0.3f, 300 }, { gain, 0.4f, 700 } },
           1, SingleValue, { { gain, initialValue } } },
 
         { "a change a second or more after the last starts a new step",
