@@ -19,6 +19,94 @@ namespace
     const juce::String aaxLegacyIdKey ("AAX_useLegacyPluginID");
     const juce::String stateValuesTag ("values");
 
+    /** JUCE's XML parser recurses once per nesting level, so a blob of a few hundred kilobytes of
+        nested elements would overflow the host thread's stack. Our state is two levels deep; a
+        document nested deeper than this is not ours and is never parsed. */
+    constexpr int maxStateNestingDepth = 64;
+
+    /** The deepest element nesting of an XML text, counted without parsing it (quoted attribute
+        values are skipped; comments and declarations count as nothing). */
+    int measureNestingDepth (const char* text, size_t length)
+    {
+        int depth = 0, deepest = 0;
+        size_t i = 0;
+
+        while (i < length)
+        {
+            if (text[i] != '<')
+            {
+                ++i;
+                continue;
+            }
+
+            const char next = i + 1 < length ? text[i + 1] : 0;
+
+            if (next == '/' || next == '!' || next == '?')
+            {
+                if (next == '/')
+                    --depth;
+
+                while (i < length && text[i] != '>')
+                    ++i;
+
+                continue;
+            }
+
+            deepest = juce::jmax (deepest, ++depth);
+            char quote = 0, previous = 0;
+
+            for (++i; i < length; ++i)
+            {
+                const char c = text[i];
+
+                if (quote != 0)
+                {
+                    if (c == quote)
+                        quote = 0;
+                }
+                else if (c == '"' || c == '\'')
+                {
+                    quote = c;
+                }
+                else if (c == '>')
+                {
+                    if (previous == '/')
+                        --depth;
+
+                    break;
+                }
+
+                previous = c;
+            }
+        }
+
+        return deepest;
+    }
+
+    /** The state element of a blob as JUCE's binary XML form stores it: more than 8 bytes, the
+        magic "VC2!", a positive count, then at most that many bytes of UTF-8 text. Null when
+        anything is wrong, the text does not parse, or it nests deeper than any state of ours. */
+    std::unique_ptr<juce::XmlElement> readStateBlob (const void* data, int sizeInBytes)
+    {
+        constexpr juce::uint32 magic = 0x21324356;   // "VC2!" read as a little-endian number
+
+        if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magic)
+            return {};
+
+        const auto count = (juce::int32) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+
+        if (count <= 0)
+            return {};
+
+        const auto* text = static_cast<const char*> (data) + 8;
+        const auto length = (size_t) juce::jmin (sizeInBytes - 8, count);
+
+        if (measureNestingDepth (text, length) > maxStateNestingDepth)
+            return {};
+
+        return juce::parseXML (juce::String::fromUTF8 (text, (int) length));
+    }
+
     /** The first child with exactly this tag: state tags are compared as written, unlike
         XmlElement's own lookups, which ignore case. */
     const juce::XmlElement* findChildExactly (const juce::XmlElement& parent, const juce::String& tag)
@@ -496,10 +584,7 @@ void VantrelLabsAudioProcessor::setStateInformation (const void* data, int sizeI
 {
     updateInstanceNameFromHost();
 
-    std::unique_ptr<juce::XmlElement> root;
-
-    if (data != nullptr)
-        root = getXmlFromBinary (data, sizeInBytes);
+    const auto root = readStateBlob (data, sizeInBytes);
 
     // A blob that does not parse, or that another product wrote, is not a state of ours: it
     // must not wipe the current one.

@@ -508,8 +508,12 @@ TEST_F (ProcessorLifecycleTest, ANewRateMarksTheRateDependentParameters)
         EXPECT_EQ (processor.getHub().getParameter (gain)->hasChangeBits (ChangeBits::host), step.marked) << step.name;
 
         for (int i = 0; i < baseParameterCount; ++i)
+        {
             if (i != gain)
+            {
                 EXPECT_FALSE (processor.getHub().getParameter (i)->hasChangeBits (-1)) << step.name << ", " << i;
+            }
+        }
     }
 }
 
@@ -640,7 +644,9 @@ TEST_F (ProcessorLifecycleTest, LatencyRequestsFollowTheRule)
             EXPECT_EQ (listener.notices, step.expectedNotices) << where;
 
             if (step.action == A::take)
+            {
                 EXPECT_EQ (taken, step.expectedTaken) << where;
+            }
         }
 
         processor->removeListener (&listener);

@@ -395,6 +395,12 @@ TEST_F (ProcessorProgramsStateTest, ABlobThatIsNotOurStateChangesNothing)
     const std::string goodText ((const char*) good.getData() + 8, good.getSize() - 9);
 
     juce::MemoryBlock truncated (good.getData(), good.getSize() / 2);
+
+    // Deep enough to overflow a thread's stack in a recursive parser, if it were ever parsed.
+    std::string nested ("<VNLKavorXQ><values Gain=\"1\"/>");
+    for (int i = 0; i < 200000; ++i) nested += "<a>";
+    for (int i = 0; i < 200000; ++i) nested += "</a>";
+    nested += "</VNLKavorXQ>";
     juce::MemoryBlock eightBytes (good.getData(), 8);
 
     const HostileBlobCase cases[] = {
@@ -407,6 +413,7 @@ TEST_F (ProcessorProgramsStateTest, ABlobThatIsNotOurStateChangesNothing)
         { "a foreign root", blobFromText ("<OtherProduct><values Gain=\"1\"/></OtherProduct>") },
         { "our root's name in another case", blobFromText ("<vnlkavorxq><values Gain=\"1\"/></vnlkavorxq>") },
         { "empty", juce::MemoryBlock() },
+        { "nested 200,000 levels deep", rawBlob (stateMagic, (juce::int32) nested.size(), nested) },
     };
 
     for (const auto& c : cases)
@@ -435,6 +442,19 @@ TEST_F (ProcessorProgramsStateTest, ABlobThatIsNotOurStateChangesNothing)
     TestProcessor processor;
     processor.setStateInformation (nullptr, 100);
     EXPECT_DOUBLE_EQ (value (processor, gain), -3.0) << "a null pointer is no state either";
+}
+
+TEST_F (ProcessorProgramsStateTest, ModestNestingAndQuotedBracketsStillLoad)
+{
+    // Attribute values may hold "/>" and ">"; unknown children may nest a little.
+    const auto blob = blobFromText ("<VNLKavorXQ><values Gain=\"2.5\" Note=\"a/> b>c\"/>"
+                                    "<extra><a><b><c><d/></c></b></a></extra>"
+                                    "<param seed=\"5\" text=\"x/>\"/></VNLKavorXQ>");
+    TestProcessor processor;
+    processor.setStateInformation (blob.getData(), (int) blob.getSize());
+
+    EXPECT_DOUBLE_EQ (value (processor, gain), 2.5);
+    EXPECT_EQ (processor.getExtraState().getIntAttribute ("seed"), 5);
 }
 
 TEST_F (ProcessorProgramsStateTest, ACountLargerThanTheDataIsReadToTheEnd)
