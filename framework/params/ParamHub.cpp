@@ -12,6 +12,8 @@ ParamHub::ParamHub (ParamManager* manager, const juce::String& fileName)
       gestureBits ((size_t) juce::jmax (0, manager->getCount()), false),
       undoHistory (manager->getCount())
 {
+    // The user's presets live in the configuration file: they take their slots as the bank is built.
+    paramManager->loadUserPresets (configFileName);
 }
 
 ParamHub::~ParamHub() = default;
@@ -58,6 +60,9 @@ void ParamHub::resetToDefaults()
 {
     const juce::ScopedLock lock (hubLock);
     paramManager->resetToStoredBank();
+
+    // The stored bank holds the factory form of every slot: the user's presets come back from the file.
+    paramManager->loadUserPresets (configFileName);
 }
 
 void ParamHub::selectPreset (int index)

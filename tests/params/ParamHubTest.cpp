@@ -902,3 +902,23 @@ TEST_F (ParamHubTest, BindingAControlAttachesTheParameterAndMarksItBound)
         EXPECT_EQ (control.getAttachedParameter(), hub->getParameter (c.index));
     }
 }
+
+TEST_F (ParamHubTest, UserPresetsComeBackInANewHubAndAfterAStateReset)
+{
+    setValue (manager(), gain, 4.5);
+    hub->storePreset (firstUser, "Mine");
+    ASSERT_TRUE (manager().getWorkingSlot (firstUser).isInUse());
+
+    // A new instance builds its bank from the same file.
+    ParamHub second (makeManager().release(), configName);
+    auto& secondManager = second.getParamManager();
+    EXPECT_TRUE (secondManager.getWorkingSlot (firstUser).isInUse());
+    EXPECT_EQ (secondManager.getPresetName (firstUser), "Mine");
+    second.selectPreset (firstUser);
+    EXPECT_DOUBLE_EQ (value (secondManager, gain), 4.5);
+
+    // A host state load resets the bank to its stored form; the user's preset stays in it.
+    second.resetToDefaults();
+    EXPECT_TRUE (secondManager.getWorkingSlot (firstUser).isInUse());
+    EXPECT_EQ (secondManager.getPresetName (firstUser), "Mine");
+}
