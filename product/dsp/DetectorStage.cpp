@@ -42,10 +42,7 @@ void DetectorStage::copyStateFrom (const DetectorStage& other) noexcept
 
 void DetectorStage::process (MonoBlock& block) noexcept
 {
-    if (block.count > 0)
-        lowpass.processBlockTo (block.samples, block.samples, block.count);
-
-    follower.processSingleStage (block);
+    follower.processSingleStageAfter (lowpass, block);
 }
 
 } // namespace kavor

@@ -43,7 +43,17 @@ public:
     double tryDual (double x, bool attackForced) const noexcept;
 
     // 0 below 0, 1 above the width, the order-7 smoothstep of u / width in between.
-    double smoothstep (double u) const noexcept;
+    double smoothstep (double u) const noexcept
+    {
+        // Both ends are chosen after the polynomial so the per-sample path has no branch.
+        const double u2 = u * u;
+        const double u4 = u2 * u2;
+        const double u8 = u4 * u4;
+        const double* c = smoothstepCoefficients;
+        const double p = u8 * (c[0] + u * (c[1] + u * (c[2] + u * (c[3] + u * (c[4] + u * (c[5] + u * (c[6] + u * c[7])))))));
+        const double upper = u > width ? 1.0 : p;
+        return u < 0.0 ? 0.0 : upper;
+    }
 
     void reset() noexcept;
     void copyStateFrom (const EnvelopeFollower& other) noexcept;
@@ -56,6 +66,11 @@ public:
     double getReleaseCoefficient() const noexcept { return releaseCoefficient; }
     double getRelax() const noexcept { return relax; }
     double getWidth() const noexcept { return width; }
+
+    // The single-stage follower with a section in front of it (the detector low-pass), all in
+    // one pass; the same result as running the section over the block and then
+    // processSingleStage.
+    void processSingleStageAfter (Biquad& pre, MonoBlock& block) noexcept;
 
     // The feedback channel runs it over its gain block itself.
     Biquad& getPostLowpass() noexcept { return postLowpass; }
@@ -74,6 +89,11 @@ private:
     };
 
     DualStep dualStep (double x, double s, bool targetsNeedEnvelope) const noexcept;
+    // The same step from given states (the block loop keeps them in locals).
+    DualStep dualStepFrom (double m, double q, double x, double s, bool targetsNeedEnvelope) const noexcept;
+
+    template <bool withPre>
+    void runSingleStage (Biquad* pre, MonoBlock& block) noexcept;
     void setWidth (double newWidth) noexcept;
 
     double attackCoefficient = 0.0;

@@ -1,0 +1,58 @@
+#pragma once
+
+// Two doubles handled as one value (left and right of a stereo frame). On x86-64 it sits in one
+// SSE2 register, which every x86-64 processor has; elsewhere it is two plain doubles. Either way
+// each lane is computed with exactly the scalar operations written, so results do not change.
+
+#include "DspBlocks.h"
+
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#include <emmintrin.h>
+#define KAVOR_DOUBLE_PAIR_SSE2 1
+#endif
+
+namespace kavor
+{
+
+#if KAVOR_DOUBLE_PAIR_SSE2
+
+struct DoublePair
+{
+    __m128d v;
+
+    static DoublePair of (double left, double right) noexcept { return { _mm_set_pd (right, left) }; }
+    static DoublePair both (double x) noexcept { return { _mm_set1_pd (x) }; }
+    static DoublePair load (const StereoFrame& f) noexcept { return { _mm_loadu_pd (&f.left) }; }
+    void store (StereoFrame& f) const noexcept { _mm_storeu_pd (&f.left, v); }
+    double left() const noexcept { return _mm_cvtsd_f64 (v); }
+    double right() const noexcept { return _mm_cvtsd_f64 (_mm_unpackhi_pd (v, v)); }
+    StereoFrame frame() const noexcept { return { left(), right() }; }
+};
+
+inline DoublePair operator+ (DoublePair a, DoublePair b) noexcept { return { _mm_add_pd (a.v, b.v) }; }
+inline DoublePair operator- (DoublePair a, DoublePair b) noexcept { return { _mm_sub_pd (a.v, b.v) }; }
+inline DoublePair operator* (DoublePair a, DoublePair b) noexcept { return { _mm_mul_pd (a.v, b.v) }; }
+
+#else
+
+struct DoublePair
+{
+    double l;
+    double r;
+
+    static DoublePair of (double left, double right) noexcept { return { left, right }; }
+    static DoublePair both (double x) noexcept { return { x, x }; }
+    static DoublePair load (const StereoFrame& f) noexcept { return { f.left, f.right }; }
+    void store (StereoFrame& f) const noexcept { f = { l, r }; }
+    double left() const noexcept { return l; }
+    double right() const noexcept { return r; }
+    StereoFrame frame() const noexcept { return { l, r }; }
+};
+
+inline DoublePair operator+ (DoublePair a, DoublePair b) noexcept { return { a.l + b.l, a.r + b.r }; }
+inline DoublePair operator- (DoublePair a, DoublePair b) noexcept { return { a.l - b.l, a.r - b.r }; }
+inline DoublePair operator* (DoublePair a, DoublePair b) noexcept { return { a.l * b.l, a.r * b.r }; }
+
+#endif
+
+} // namespace kavor
