@@ -45,14 +45,19 @@ public:
     // 0 below 0, 1 above the width, the order-7 smoothstep of u / width in between.
     double smoothstep (double u) const noexcept
     {
-        // Both ends are chosen after the polynomial so the per-sample path has no branch.
+        // Branches on purpose: the ends are the common case and predictable, and a taken end
+        // keeps the polynomial off the follower's sample-to-sample chain.
+        if (u < 0.0)
+            return 0.0;
+
+        if (u > width)
+            return 1.0;
+
         const double u2 = u * u;
         const double u4 = u2 * u2;
         const double u8 = u4 * u4;
         const double* c = smoothstepCoefficients;
-        const double p = u8 * (c[0] + u * (c[1] + u * (c[2] + u * (c[3] + u * (c[4] + u * (c[5] + u * (c[6] + u * c[7])))))));
-        const double upper = u > width ? 1.0 : p;
-        return u < 0.0 ? 0.0 : upper;
+        return u8 * (c[0] + u * (c[1] + u * (c[2] + u * (c[3] + u * (c[4] + u * (c[5] + u * (c[6] + u * c[7])))))));
     }
 
     void reset() noexcept;
