@@ -5,6 +5,11 @@
 #include "framework/processor/ConfigFile.h"
 #include "framework/processor/HostParameterAdapter.h"
 #include "framework/processor/ProcessorRegistry.h"
+#include "framework/processor/ReaperApi.h"
+#include "framework/processor/ReaperHostCallback.h"
+
+#include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -193,6 +198,8 @@ VantrelLabsAudioProcessor::VantrelLabsAudioProcessor (const BusesProperties& bus
 
 VantrelLabsAudioProcessor::~VantrelLabsAudioProcessor()
 {
+    delete reaperHost.exchange (nullptr);
+
     auto& registry = ProcessorRegistry::getInstance();
     const juce::ScopedLock sl (registry.getLock());
 
@@ -703,8 +710,21 @@ void VantrelLabsAudioProcessor::storeInstanceName (const juce::String& name)
 
 void VantrelLabsAudioProcessor::updateInstanceNameFromHost()
 {
-    // Only REAPER's extension interface can name an instance after its track or take; no other
-    // host offers that, and without it there is nothing to do.
+    // Only REAPER's extension interface can tell the track or take; and once the user or an
+    // earlier call has named the instance, the name is left alone.
+    const auto* host = reaperHost.load();
+
+    if (host == nullptr || ! autoName.load())
+        return;
+
+    auto name = host->getTakeName();
+
+    if (name.isEmpty())
+        name = host->getTrackName();
+
+    // Without a name the flag stays set, so the next prepare or state call tries again.
+    if (name.isNotEmpty())
+        setInstanceName (juce::String (productName) + " \"" + name + "\"", true);
 }
 
 //==============================================================================
@@ -712,6 +732,16 @@ void VantrelLabsAudioProcessor::updateInstanceNameFromHost()
 
 bool VantrelLabsAudioProcessor::isHostAudioRunning() const noexcept
 {
+    // REAPER keeps instances prepared while its transport is stopped, so there its engine state
+    // tells whether audio really runs.
+    if (const auto* host = reaperHost.load())
+    {
+        bool running = false;
+
+        if (host->queryAudioRunning (running))
+            return running;
+    }
+
     return prepared.load();
 }
 
@@ -813,12 +843,48 @@ juce::pointer_sized_int VantrelLabsAudioProcessor::handleVstPluginCanDo (juce::i
     return 0;
 }
 
-juce::pointer_sized_int VantrelLabsAudioProcessor::handleVstManufacturerSpecific (juce::int32, juce::pointer_sized_int,
-                                                                                void*, float)
+juce::pointer_sized_int VantrelLabsAudioProcessor::handleVstManufacturerSpecific (juce::int32 index,
+                                                                                juce::pointer_sized_int value,
+                                                                                void* ptr, float)
 {
-    return 0;
+    // A host index beyond the list answers for the shared "invalid" parameter.
+    const int parameterIndex = value >= 0 && value < hub.getParameterCount() ? (int) value : -1;
+
+    if (index == vendorSteppedQuery)
+        return hub.getParameter (parameterIndex)->getNumSteps() > 0 ? vendorCallAnswered : 0;
+
+    if (index != vendorTextToValue)
+        return 0;
+
+    if (ptr == nullptr)
+        return vendorCallAnswered;
+
+    // The host's text is read only within the buffer the answer may fill: a text that does not
+    // end there is not one we can read, and gets the empty answer like any unreadable text.
+    auto* text = static_cast<char*> (ptr);
+    const auto length = strnlen (text, (size_t) vendorTextBufferSize);
+    float normalised = 0.0f;
+
+    if (length < (size_t) vendorTextBufferSize
+        && hub.parseParameterText (parameterIndex, juce::String::fromUTF8 (text, (int) length), normalised))
+        std::snprintf (text, (size_t) vendorTextBufferSize, "%f", (double) normalised);
+    else
+        text[0] = 0;
+
+    return vendorCallAnswered;
 }
 
-void VantrelLabsAudioProcessor::handleVstHostCallbackAvailable (std::function<VstHostCallbackType>&&)
+void VantrelLabsAudioProcessor::handleVstHostCallbackAvailable (std::function<VstHostCallbackType>&& callback)
 {
+    handleVstHostCallbackRaw (std::move (callback));
+}
+
+void VantrelLabsAudioProcessor::handleVstHostCallbackRaw (std::function<VstHostCallbackType> callback)
+{
+    // A record, once kept, is read by other threads for the life of the instance: never replaced.
+    if (reaperHost.load() != nullptr)
+        return;
+
+    if (auto record = ReaperHostCallback::attach (std::move (callback), ReaperApi::getInstance()))
+        reaperHost.store (record.release());
 }

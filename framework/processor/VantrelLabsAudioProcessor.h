@@ -11,6 +11,7 @@
 
 class ParamManager;
 class HostParameterAdapter;
+class ReaperHostCallback;
 
 /**
     The maker's processor base. A product hands it its buses and its ParamManager and implements
@@ -141,7 +142,8 @@ public:
     juce::String getInstanceName() const;
     bool isAutoNamed() const noexcept   { return autoName.load(); }
 
-    /** Names the instance after its host track or take (REAPER only; nothing elsewhere). */
+    /** Names the instance once after its REAPER take or track: only while the name is still the
+        generated one, and only in REAPER. Called first by prepareToPlay and the state calls. */
     void updateInstanceNameFromHost();
 
     //==============================================================================
@@ -158,6 +160,7 @@ public:
 
     bool takeLatencyChangePending (bool clear) noexcept;
     int getRequestedLatency() const noexcept        { return requestedLatency.load(); }
+    /** REAPER's audio engine state when REAPER is bound and tells it, otherwise the prepared flag. */
     bool isHostAudioRunning() const noexcept;
 
     //==============================================================================
@@ -195,13 +198,33 @@ public:
     static bool isAaxLegacyPluginIdUsed() noexcept;
 
     //==============================================================================
-    // juce::VSTCallbackHandler
+    // juce::VSTCallbackHandler: REAPER's extension interface in the VST2 plug-in
+
+    /** REAPER's vendor call asking whether parameter `value` is stepped. */
+    static constexpr juce::int32 vendorSteppedQuery = 8;
+    /** REAPER's vendor call converting the text in ptr for parameter `value` to a normalised value. */
+    static constexpr juce::int32 vendorTextToValue = 27;
+    /** What REAPER takes as "understood" for both calls. */
+    static constexpr juce::pointer_sized_int vendorCallAnswered = 0xBEEF;
+    /** The text buffer of the text-to-value call: read and written within these bytes, terminator included. */
+    static constexpr int vendorTextBufferSize = 256;
 
     juce::pointer_sized_int handleVstPluginCanDo (juce::int32 index, juce::pointer_sized_int value,
                                                   void* ptr, float opt) override;
     juce::pointer_sized_int handleVstManufacturerSpecific (juce::int32 index, juce::pointer_sized_int value,
                                                            void* ptr, float opt) override;
+
+    /** JUCE's VST2 wrapper hands over the host callback (bound to this instance's effect) once
+        after construction; in REAPER it binds the REAPER hooks. No other wrapper calls it. */
     void handleVstHostCallbackAvailable (std::function<VstHostCallbackType>&& callback) override;
+
+    /** Keeps a REAPER record when the host behind callback is REAPER with its extension
+        interface, binding the module's REAPER function table first when nobody has yet. Later
+        calls, once a record is kept, change nothing. */
+    void handleVstHostCallbackRaw (std::function<VstHostCallbackType> callback);
+
+    /** Whether this instance is bound to REAPER's extension interface. */
+    bool hasReaperHost() const noexcept   { return reaperHost.load() != nullptr; }
 
 protected:
     /** Frames the float entry can convert at once before the first prepareToPlay. */
@@ -232,6 +255,9 @@ private:
     juce::SpinLock nameLock;
     std::atomic<bool> preparedWithEditorOpen { false };
     std::atomic<bool> remoteEndpoint { false };
+
+    // Set once on the thread that creates the plug-in, read by prepare, state and delivery calls.
+    std::atomic<ReaperHostCallback*> reaperHost { nullptr };
 
     void reserveFloatEntryBuffer (int channels, int frames);
     void convertAndProcess (juce::AudioBuffer<float>& buffer, int start, int frames, int channels,
