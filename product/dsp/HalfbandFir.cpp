@@ -27,6 +27,12 @@ BasicHalfbandFir<Sample>::BasicHalfbandFir (int kernelTaps, double gain)
     paddedTapCount = (tapCount + 7) & ~7;
     coefficients.resize (static_cast<std::size_t> (paddedTapCount), 0.0);
 
+    for (const double c : coefficients)
+    {
+        pairedCoefficients.push_back (c);
+        pairedCoefficients.push_back (c);
+    }
+
     centre = n > 0 ? gain * kernel[static_cast<std::size_t> (a)] : 0.0;
     historyLength = a + 1;
 
@@ -61,7 +67,8 @@ const Sample* BasicHalfbandFir<Sample>::historyFor (int q) const noexcept
 template <typename Sample>
 Sample BasicHalfbandFir<Sample>::branchOutput (int q) const noexcept
 {
-    return halfband::branchSum (coefficients.data(), historyFor (q), paddedTapCount);
+    return halfband::branchSum (halfband::branchCoefficients (coefficients.data(), pairedCoefficients.data(), Sample {}),
+                                historyFor (q), paddedTapCount);
 }
 
 template <typename Sample>

@@ -57,6 +57,7 @@ private:
 
     std::vector<double> kernel;
     std::vector<double> coefficients; // zero-padded to a multiple of 8
+    std::vector<double> pairedCoefficients; // each of the above twice, for left/right pairs
     int tapCount = 0;
     int paddedTapCount = 0;
     int historyLength = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DotProduct.h"
+#include "DoublePair.h"
 #include "DspBlocks.h"
 
 namespace kavor
@@ -32,23 +33,34 @@ namespace halfband
     }
 
     // The pair form: four taps per step, each tap's products going to its own partial sum
-    // (left and right side by side), combined as (sum 3 + sum 2) + (sum 1 + sum 0).
-    inline StereoFrame branchSum (const double* coefficients, const StereoFrame* history, int count) noexcept
+    // (left and right side by side), combined as (sum 3 + sum 2) + (sum 1 + sum 0). It takes
+    // each coefficient twice in a row (pairedCoefficients[2k] and [2k + 1] both hold coefficient
+    // k), so a tap is one multiply of two lanes with no shuffle.
+    inline StereoFrame branchSum (const double* pairedCoefficients, const StereoFrame* history, int count) noexcept
     {
-        double left[4] = { 0.0, 0.0, 0.0, 0.0 };
-        double right[4] = { 0.0, 0.0, 0.0, 0.0 };
+        // Left and right of each partial sum share one register; each lane adds its products in
+        // the same order as four separate sums would.
+        DoublePair sums[4] = { DoublePair::both (0.0), DoublePair::both (0.0), DoublePair::both (0.0),
+                               DoublePair::both (0.0) };
 
         for (int k = 0; k < count; k += 4)
         {
             for (int j = 0; j < 4; ++j)
-            {
-                left[j] += coefficients[k + j] * history[k + j].left;
-                right[j] += coefficients[k + j] * history[k + j].right;
-            }
+                sums[j] = sums[j] + DoublePair::loadTwo (pairedCoefficients + 2 * (k + j)) * DoublePair::load (history[k + j]);
         }
 
-        return { (left[3] + left[2]) + (left[1] + left[0]),
-                 (right[3] + right[2]) + (right[1] + right[0]) };
+        return ((sums[3] + sums[2]) + (sums[1] + sums[0])).frame();
+    }
+
+    // What branchSum wants as coefficients for a sample type.
+    inline const double* branchCoefficients (const double* coefficients, const double*, double) noexcept
+    {
+        return coefficients;
+    }
+
+    inline const double* branchCoefficients (const double*, const double* pairedCoefficients, const StereoFrame&) noexcept
+    {
+        return pairedCoefficients;
     }
 } // namespace halfband
 
