@@ -34,6 +34,13 @@ inline DoublePair operator+ (DoublePair a, DoublePair b) noexcept { return { _mm
 inline DoublePair operator- (DoublePair a, DoublePair b) noexcept { return { _mm_sub_pd (a.v, b.v) }; }
 inline DoublePair operator* (DoublePair a, DoublePair b) noexcept { return { _mm_mul_pd (a.v, b.v) }; }
 
+// Per lane: a where a < b, otherwise otherwise.
+inline DoublePair whereLess (DoublePair a, DoublePair b, DoublePair otherwise) noexcept
+{
+    const __m128d less = _mm_cmplt_pd (a.v, b.v);
+    return { _mm_or_pd (_mm_and_pd (less, a.v), _mm_andnot_pd (less, otherwise.v)) };
+}
+
 #else
 
 struct DoublePair
@@ -54,6 +61,11 @@ struct DoublePair
 inline DoublePair operator+ (DoublePair a, DoublePair b) noexcept { return { a.l + b.l, a.r + b.r }; }
 inline DoublePair operator- (DoublePair a, DoublePair b) noexcept { return { a.l - b.l, a.r - b.r }; }
 inline DoublePair operator* (DoublePair a, DoublePair b) noexcept { return { a.l * b.l, a.r * b.r }; }
+
+inline DoublePair whereLess (DoublePair a, DoublePair b, DoublePair otherwise) noexcept
+{
+    return { a.l < b.l ? a.l : otherwise.l, a.r < b.r ? a.r : otherwise.r };
+}
 
 #endif
 

@@ -1,6 +1,7 @@
 #include "PeakLimiter.h"
 
 #include "Decibels.h"
+#include "DoublePair.h"
 
 #include <cmath>
 
@@ -44,50 +45,90 @@ void PeakLimiter::process (StereoBlock& audio) noexcept
 
     levelFollower.process (audio);
 
+    // The three stages' smoothing, release and conversion back to gains all run per frame in one
+    // pass with their states in registers (left and right together), so the stages' recursions
+    // overlap; each computes exactly what it would over the whole block on its own.
+    struct StageRun
+    {
+        DoublePair b0, b1, b2, b3, a1, a2, a3;
+        DoublePair s1, s2, s3, t1, t2, t3;
+        DoublePair rb0, rb1, ra1, rx1, ry1;
+    };
+
+    StageRun run[limiterStageCount];
+
+    for (int k = 0; k < limiterStageCount; ++k)
+    {
+        const StereoThirdOrderSection& sm = stages[k].smoothing;
+        const StereoFirstOrderSection& re = stages[k].release;
+        run[k] = { DoublePair::both (sm.b0), DoublePair::both (sm.b1), DoublePair::both (sm.b2), DoublePair::both (sm.b3),
+                   DoublePair::both (sm.a1), DoublePair::both (sm.a2), DoublePair::both (sm.a3),
+                   DoublePair::load (sm.x1), DoublePair::load (sm.x2), DoublePair::load (sm.x3),
+                   DoublePair::load (sm.y1), DoublePair::load (sm.y2), DoublePair::load (sm.y3),
+                   DoublePair::both (re.b0), DoublePair::both (re.b1), DoublePair::both (re.a1),
+                   DoublePair::load (re.x1), DoublePair::load (re.y1) };
+    }
+
     StereoBlock instant;
-    StereoBlock decibels;
     instant.count = n;
-    decibels.count = n;
 
     for (int i = 0; i < n; ++i)
     {
         const StereoFrame a = audio.frames[i];
-        const double sl = softCeiling (curve, std::abs (a.left) * inverseThreshold);
-        const double sr = softCeiling (curve, std::abs (a.right) * inverseThreshold);
-        instant.frames[i] = { sl, sr };
-        decibels.frames[i] = { gainToDecibels (sl), gainToDecibels (sr) };
-    }
-
-    StereoBlock held[limiterStageCount];
-
-    for (int k = 0; k < limiterStageCount; ++k)
-    {
-        stages[k].process (decibels, held[k]);
-
-        if (linked)
-        {
-            for (int i = 0; i < n; ++i)
-            {
-                const double mean = (held[k].frames[i].left + held[k].frames[i].right) * 0.5;
-                held[k].frames[i] = { mean, mean };
-            }
-        }
-    }
-
-    for (int i = 0; i < n; ++i)
-    {
-        double sl = instant.frames[i].left;
-        double sr = instant.frames[i].right;
+        const double il = softCeiling (curve, std::abs (a.left) * inverseThreshold);
+        const double ir = softCeiling (curve, std::abs (a.right) * inverseThreshold);
+        const DoublePair decibels = DoublePair::of (gainToDecibels (il), gainToDecibels (ir));
+        double sl = il;
+        double sr = ir;
 
         for (int k = 0; k < limiterStageCount; ++k)
         {
-            sl = softMinimum (sl, held[k].frames[i].left, k0);
-            sr = softMinimum (sr, held[k].frames[i].right, k0);
+            StageRun& r = run[k];
+            const DoublePair x = decibels;
+            const DoublePair y = r.b0 * x + r.b1 * r.s1 + r.b2 * r.s2 + r.b3 * r.s3 + r.a1 * r.t1 + r.a2 * r.t2 + r.a3 * r.t3;
+            r.s3 = r.s2;
+            r.s2 = r.s1;
+            r.s1 = x;
+            r.t3 = r.t2;
+            r.t2 = r.t1;
+            r.t1 = y;
+
+            // A fall is taken at once, a rise goes through the release low-pass.
+            r.ry1 = whereLess (y, r.ry1, r.rb0 * y + r.rb1 * r.rx1 + r.ra1 * r.ry1);
+            r.rx1 = y;
+
+            double hl = decibelsToGain (r.ry1.left());
+            double hr = decibelsToGain (r.ry1.right());
+
+            if (linked)
+            {
+                const double mean = (hl + hr) * 0.5;
+                hl = mean;
+                hr = mean;
+            }
+
+            sl = softMinimum (sl, hl, k0);
+            sr = softMinimum (sr, hr, k0);
         }
 
         instant.frames[i] = { sl, sr };
         audio.frames[i].left *= sl;
         audio.frames[i].right *= sr;
+    }
+
+    for (int k = 0; k < limiterStageCount; ++k)
+    {
+        const StageRun& r = run[k];
+        StereoThirdOrderSection& sm = stages[k].smoothing;
+        StereoFirstOrderSection& re = stages[k].release;
+        r.s1.store (sm.x1);
+        r.s2.store (sm.x2);
+        r.s3.store (sm.x3);
+        r.t1.store (sm.y1);
+        r.t2.store (sm.y2);
+        r.t3.store (sm.y3);
+        r.rx1.store (re.x1);
+        r.ry1.store (re.y1);
     }
 
     gainFollower.process (instant);
