@@ -1,0 +1,673 @@
+#pragma once
+
+#include "framework/params/ParamManager.h"
+#include "framework/params/Parameter.h"
+#include "framework/processor/VantrelLabsAudioProcessor.h"
+#include "product/dsp/Decibels.h"
+#include "product/dsp/DspBlocks.h"
+#include "product/dsp/EngineRouter.h"
+#include "product/processor/KavorParameters.h"
+#include "product/processor/KavorValueLists.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <cstdint>
+
+/**
+    The compressor's processor: buses, parameters and factory presets, the block loop in slices of
+    at most 32 frames, the dispatch of parameter changes to the DSP engine, the per-instance mid-EQ
+    seed and the meter values for the editor.
+
+    The engine is a template argument only so that tests can put a recording router (one that
+    derives from kavor::EngineRouter and records each setter before forwarding it) in its place;
+    the product uses kavor::EngineRouter itself, and nothing on the audio path is virtual.
+*/
+template <typename Router>
+class KavorProcessor : public VantrelLabsAudioProcessor
+{
+public:
+    /** Seeds are drawn below this bound, so every seed lies in 0 .. seedBound - 1. */
+    static constexpr juce::int32 seedBound = 9999999;
+
+    /** The value-channel ids the editor polls. */
+    enum ValueId
+    {
+        sidechainActiveValue, monoInputValue, hostBypassValue, gainValue, detectorValue,
+        limiterLevelValue, limiterGainValue, saturationLevelValue, envelopeValue, loudnessMatchValue,
+        firstChannelGainValue, secondChannelGainValue, firstChannelDetectorValue, secondChannelDetectorValue,
+        valueCount
+    };
+
+    KavorProcessor()
+        : VantrelLabsAudioProcessor (makeBuses(), createParameters()),
+          random (1)
+    {
+        random.setSeedRandomly();
+        renewSeed();
+        KavorValueLists::apply (getHub());
+        router.setSampleRate (44100.0);
+        renewSeed();
+    }
+
+    /** The 44 parameters with the named bank and the factory presets (the caller owns it). */
+    static ParamManager* createParameters()   { return KavorParameters::create(); }
+
+    static BusesProperties makeBuses()
+    {
+        return BusesProperties()
+            .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+            .withOutput ("Output", juce::AudioChannelSet::stereo(), true)
+            .withInput ("Sidechain", juce::AudioChannelSet::stereo(), true);
+    }
+
+    //==============================================================================
+    // juce::AudioProcessor
+
+    double getTailLengthSeconds() const override
+    {
+        return (double) router.getLatency() / getCurrentSampleRate();
+    }
+
+    bool hasEditor() const override   { return true; }
+
+    void getStateInformation (juce::MemoryBlock& destData) override
+    {
+        getExtraState().setAttribute (seedAttribute, juce::String (seed.load()));
+        VantrelLabsAudioProcessor::getStateInformation (destData);
+    }
+
+    void setStateInformation (const void* data, int sizeInBytes) override
+    {
+        VantrelLabsAudioProcessor::setStateInformation (data, sizeInBytes);
+
+        // The attribute is whatever the blob said: limited to the range seeds are drawn from, so
+        // a negative, huge or unreadable value never reaches the mid EQ's tables. The engines take
+        // the seed when MidEQ is delivered, on the thread that owns them.
+        seed.store (readSeed (getExtraState().getStringAttribute (seedAttribute)));
+        getHub().markForDsp (KavorParameters::MidEQ);
+    }
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override
+    {
+        const auto mono = juce::AudioChannelSet::mono();
+        const auto stereo = juce::AudioChannelSet::stereo();
+        const auto mainIn = layouts.getMainInputChannelSet();
+        const auto mainOut = layouts.getMainOutputChannelSet();
+        const bool noSidechain = layouts.inputBuses.size() < 2;
+        const auto side = noSidechain ? juce::AudioChannelSet::disabled() : layouts.getChannelSet (true, 1);
+
+        if (mainIn == mono && mainOut == mono)
+            return noSidechain || side.isDisabled() || side == mono;
+
+        if (mainIn == stereo && mainOut == stereo)
+            return noSidechain || side.isDisabled() || side == mono || side == stereo;
+
+        return false;
+    }
+
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override
+    {
+        VantrelLabsAudioProcessor::prepareToPlay (sampleRate, maximumExpectedSamplesPerBlock);
+
+        auto& hub = getHub();
+        const int quality = effectiveQuality (hub.takeDspIntValue (KavorParameters::Quality));
+
+        if (quality != router.getQuality())
+        {
+            router.setQuality (quality);
+            hub.getParamManager().markSampleRateDependent();
+            hub.markForDsp (KavorParameters::SatOn);
+        }
+
+        router.setSampleRate (sampleRate);
+
+        const int inputBuses = getBusCount (true);
+        setMonoInput (inputBuses > 0 && getChannelLayoutOfBus (true, 0) == juce::AudioChannelSet::mono());
+        sidechainActive.store (inputBuses == 2 && getChannelLayoutOfBus (true, 1).size() > 0);
+
+        // A delivery can mark other parameters (a feedback switch marks the groups the new pair
+        // needs): further passes hand those over too, so none of them waits for the rotation
+        // while the first blocks already play.
+        for (int pass = 0; pass < maxDeliveryPasses && hasPendingDspChanges(); ++pass)
+            applyAllPendingParameterChanges();
+
+        const int latency = (int) router.getLatency();
+
+        if (latency != getLatencySamples())
+            reportLatencySamples (latency);
+
+        router.reset();
+    }
+
+    //==============================================================================
+    // The base's hooks
+
+    void processDoubleBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&, bool bypassed) override
+    {
+        const juce::ScopedNoDenormals noDenormals;
+
+        hostBypass.store (bypassed, std::memory_order_relaxed);
+
+        const bool side = getBusCount (true) == 2 && getChannelLayoutOfBus (true, 1).size() > 0;
+        sidechainActive.store (side, std::memory_order_relaxed);
+
+        auto mainInput = getBusBuffer (buffer, true, 0);
+        auto mainOutput = getBusBuffer (buffer, false, 0);
+        const auto& mainSet = getChannelLayoutOfBus (true, 0);
+
+        if (isMonoSet (mainSet))
+        {
+            setMonoInput (true);
+
+            if (side)
+            {
+                auto sidechain = getBusBuffer (buffer, true, 1);
+                runMonoSlices (mainInput, mainOutput, &sidechain);
+            }
+            else
+            {
+                runMonoSlices (mainInput, mainOutput, nullptr);
+            }
+
+            return;
+        }
+
+        if (! isStereoSet (mainSet))
+            return;
+
+        if (side)
+        {
+            setMonoInput (false);
+
+            const auto& sideSet = getChannelLayoutOfBus (true, 1);
+
+            if (! isMonoSet (sideSet) && ! isStereoSet (sideSet))
+                return;
+
+            auto sidechain = getBusBuffer (buffer, true, 1);
+            runStereoSlices (mainInput, mainOutput, &sidechain);
+            return;
+        }
+
+        runStereoSlices (mainInput, mainOutput, nullptr);
+    }
+
+    void parameterChanged (int index) override
+    {
+        using namespace KavorParameters;
+
+        auto& hub = getHub();
+        const double sampleRate = getCurrentSampleRate();
+
+        switch (index)
+        {
+            case InputGain: case Makeup: case DryMix: case Output: case WidthMakeup:
+            {
+                const double w = read (WidthMakeup);
+                const double o = read (Output);
+                const double d = read (DryMix);
+                const double m = read (Makeup);
+                const double i = read (InputGain);
+                router.setGains (i, m, d / 100.0, o, w);
+                break;
+            }
+
+            case SideHP: case SideHPOn: case SideRotatorOn:
+            {
+                const double f = read (SideHP);
+                const int r = hub.takeDspIntValue (SideRotatorOn);
+                const bool s = readOn (SideHPOn);
+                router.setSidechainFilter (f / sampleRate, s, r == 1);
+                router.setHilbertDetector (hub.takeDspIntValue (SideRotatorOn) == 2);
+                break;
+            }
+
+            case Attack: case AttackMode: case Release: case ReleaseRelax:
+            {
+                const double x = read (ReleaseRelax);
+                const double a = read (AttackMode);
+                const double r = read (Release);
+                const double t = read (Attack);
+                router.setTimes (t / 1000.0, r / 1000.0, 1.0 - a, x != 0.0);
+
+                if (index == ReleaseRelax)
+                    applyCurve();
+
+                break;
+            }
+
+            case Ratio: case Threshold: case Knee: case RatioSpecial: case WidthThreshold:
+                applyCurve();
+                break;
+
+            case DualStage: case SecondaryAttack: case SecondaryRelease: case SecondaryAttackMix:
+            {
+                const double mx = read (SecondaryAttackMix);
+                const double sr = read (SecondaryRelease);
+                const double sa = read (SecondaryAttack);
+                const bool on = readOn (DualStage);
+                router.setDualStage (on, sa / 1000.0, sr / 1000.0, 1.0 - mx / 100.0);
+                break;
+            }
+
+            case FeedbackMode:
+            {
+                const bool on = hub.getParameter (FeedbackMode)->isOn();
+
+                if (router.isFeedbackMode() == on)
+                    break;
+
+                router.setFeedbackMode (on);
+
+                // The newly active pair has none of the settings yet.
+                for (const int group : { (int) SideHP, (int) Attack, (int) Ratio, (int) DualStage, (int) MeterSpeed })
+                    hub.markForDsp (group);
+
+                break;
+            }
+
+            case MidEQ: case MidEQOn: case MidEQMode:
+            {
+                const bool on = hub.takeDspIntValue (MidEQOn) != 0;
+                const int mode = on ? hub.takeDspIntValue (MidEQMode) + 1 : 0;
+                const double g = read (MidEQ);
+
+                // The seed may have come with a host state since the last design.
+                router.setSeed (seed.load());
+                router.setMidEq (g, mode);
+                break;
+            }
+
+            case Limiter: case LimOn:
+            {
+                const bool on = hub.takeDspIntValue (LimOn) != 0;
+                const double l = read (Limiter);
+                router.setLimiter (l, on);
+                break;
+            }
+
+            case SatOn: case SatMode: case SatDrive:
+            {
+                const bool on = readOn (SatOn);
+                const int mode = on ? hub.takeDspIntValue (SatMode) + 1 : 0;
+                const double d = read (SatDrive);
+                router.setSaturation (mode, d);
+                break;
+            }
+
+            case LoFi:
+                router.setLoFi (hub.getParameter (LoFi)->isOn());
+
+                // Saturation at Live quality depends on LoFi.
+                if (hub.getDspIntValue (Quality) == 0)
+                    hub.markForDsp (SatOn);
+
+                break;
+
+            case StereoLink: case StereoLinkType: case StereoLinkCrossover:
+            {
+                const bool on = hub.takeDspIntValue (StereoLink) != 0;
+                const int link = on ? hub.takeDspIntValue (StereoLinkType) + 1 : 0;
+                const double cx = read (StereoLinkCrossover);
+                router.setStereoLink (link, cx / sampleRate);
+                break;
+            }
+
+            case StereoMode:
+                applyStereoMode (hub.takeDspIntValue (StereoMode));
+                break;
+
+            case Quality:
+                applyQuality (effectiveQuality (hub.takeDspIntValue (Quality)));
+                break;
+
+            case Bypass:
+                router.setBypass (readOn (Bypass));
+                break;
+
+            case SidechainMode:
+                router.setSidechainMode (hub.takeDspIntValue (SidechainMode));
+                break;
+
+            case DeltaMode:
+                router.setDelta (readOn (DeltaMode));
+                break;
+
+            case MeterSpeed:
+                router.setMeterSpeed (hub.getDspIntValue (MeterSpeed) == 1);
+                break;
+
+            default:
+                // The meter display parameters concern the editor only; MasterBypass serves the
+                // host's bypass.
+                break;
+        }
+    }
+
+    //==============================================================================
+    // The value channel
+
+    juce::var getValue (int id) override
+    {
+        switch (id)
+        {
+            case sidechainActiveValue:   return sidechainActive.load();
+            case monoInputValue:         return router.isMonoInput();
+            case hostBypassValue:        return hostBypass.load();
+            case gainValue:
+                return router.getMeterSpeed() == 0 ? router.getGain()
+                                                   : kavor::decibelsToGain (router.getGainReductionDecibels());
+            case detectorValue:          return router.getDetectorDecibels();
+            case limiterLevelValue:      return router.getLimiterLevelDecibels();
+            case limiterGainValue:       return router.getLimiterGainDecibels();
+            case saturationLevelValue:   return router.getSaturationLevel();
+            case envelopeValue:
+            {
+                const auto pair = router.getEnvelopePair();
+                juce::Array<juce::var> values { pair.main, pair.secondary };
+                return values;
+            }
+            case loudnessMatchValue:     return router.getLoudnessMatchDecibels();
+            case firstChannelGainValue:
+            case secondChannelGainValue:
+            {
+                const auto& compressor = router.getStereoEngine().getCore().getActiveCompressor (id - firstChannelGainValue);
+
+                if (router.getMeterSpeed() == 0)
+                    return compressor.getSmoothedGain();
+
+                const double v = compressor.getPeakGainReduction();
+                return juce::jmax (minimumMeterGain(), compressor.isPeakGainReductionInverted() ? 1.0 - v : v);
+            }
+            case firstChannelDetectorValue:
+            case secondChannelDetectorValue:
+            {
+                const auto& compressor = router.getStereoEngine().getCore().getActiveCompressor (id - firstChannelDetectorValue);
+                return flooredDecibels (compressor.getPeakDetectorLevel());
+            }
+            default:
+                return {};
+        }
+    }
+
+    void setValue (int id, const juce::var&) override
+    {
+        if (id != 0)
+            return;
+
+        renewSeed();
+        getHub().markForDsp (KavorParameters::MidEQ);
+    }
+
+    //==============================================================================
+    // The product's own operations
+
+    /** Draws a new seed for this instance and gives it to both engines. Runs where nothing
+        processes at the same time: in the constructor and under the host callback lock. */
+    void renewSeed()
+    {
+        const juce::int32 drawn = random.nextInt (seedBound);
+        seed.store (drawn);
+        router.setSeed (drawn);
+    }
+
+    juce::int32 getSeed() const noexcept   { return seed.load(); }
+
+    /** The mono-input rule: a main bus that turns mono or stereo moves processing to the other
+        engine, which then needs every setting again. The flag is compared with what the router
+        holds, so an input that stays as it was marks nothing. */
+    void setMonoInput (bool inputIsMono)
+    {
+        if (inputIsMono == router.isMonoInput())
+            return;
+
+        router.setMonoInput (inputIsMono);
+        getHub().addChangeBitsToAll (ChangeBits::dsp);
+    }
+
+    bool isSidechainActive() const noexcept   { return sidechainActive.load(); }
+    bool isHostBypassed() const noexcept      { return hostBypass.load(); }
+
+    Router& getRouter() noexcept               { return router; }
+    const Router& getRouter() const noexcept   { return router; }
+
+    /** A seed as a host state holds it: the leading decimal integer, limited to 0 .. seedBound - 1;
+        anything without digits reads 0. Counted digit by digit, so no text can overflow. */
+    static juce::int32 readSeed (const juce::String& text)
+    {
+        auto p = text.getCharPointer();
+
+        while (juce::CharacterFunctions::isWhitespace (*p))
+            ++p;
+
+        bool negative = false;
+
+        if (*p == '-' || *p == '+')
+            negative = (*p++ == '-');
+
+        juce::int64 value = 0;
+
+        for (; juce::CharacterFunctions::isDigit (*p); ++p)
+            value = juce::jmin ((juce::int64) seedBound, value * 10 + (*p - '0'));
+
+        if (negative)
+            return 0;
+
+        return (juce::int32) juce::jmin ((juce::int64) seedBound - 1, value);
+    }
+
+    static constexpr const char* seedAttribute = "seed";
+
+private:
+    Router router;
+    std::atomic<bool> sidechainActive { false };
+    std::atomic<bool> hostBypass { false };
+    juce::Random random;
+    std::atomic<juce::int32> seed { 0 };
+
+    static bool isMonoSet (const juce::AudioChannelSet& set)
+    {
+        return set.size() == 1 && set.getTypeOfChannel (0) == juce::AudioChannelSet::centre;
+    }
+
+    static bool isStereoSet (const juce::AudioChannelSet& set)
+    {
+        return set.size() == 2 && set.getTypeOfChannel (0) == juce::AudioChannelSet::left
+                               && set.getTypeOfChannel (1) == juce::AudioChannelSet::right;
+    }
+
+    bool hasPendingDspChanges() const
+    {
+        const auto& hub = getHub();
+
+        for (int i = 0; i < hub.getParameterCount(); ++i)
+            if (hub.getParameter (i)->hasChangeBits (ChangeBits::dsp))
+                return true;
+
+        return false;
+    }
+
+    static double minimumMeterGain() noexcept
+    {
+        static const double floorGain = kavor::decibelsToGain (-200.0);
+        return floorGain;
+    }
+
+    static double flooredDecibels (double gain) noexcept
+    {
+        return gain < minimumMeterGain() ? -200.0 : kavor::gainToDecibels (gain);
+    }
+
+    /** A parameter's DSP value, clearing its DSP bit: a group is applied once however many of its
+        members changed. */
+    double read (int index)
+    {
+        auto& hub = getHub();
+        hub.testAndClearChangeBits (index, ChangeBits::dsp);
+        return hub.getParameter (index)->getDspValue();
+    }
+
+    bool readOn (int index)
+    {
+        auto& hub = getHub();
+        hub.testAndClearChangeBits (index, ChangeBits::dsp);
+        return hub.getParameter (index)->isOn();
+    }
+
+    void applyCurve()
+    {
+        using namespace KavorParameters;
+
+        const bool relax = readOn (ReleaseRelax);
+        const double wt = read (WidthThreshold);
+        const bool sp = readOn (RatioSpecial);
+        const double th = read (Threshold);
+        const double k = read (Knee);
+        const double ra = read (Ratio);
+        router.setCurve (ra, k, th, sp, ! relax, wt);
+    }
+
+    /** The quality the engine should run: the parameter's, or Insane while the host renders
+        offline with the highest-quality setting on. Applied on every path, so that a later
+        delivery of Quality during such a render cannot switch the engine back mid-render. */
+    int effectiveQuality (int parameterQuality) const
+    {
+        if (isNonRealtime() && isAlwaysHighestQuality())
+            return 3;
+
+        return parameterQuality;
+    }
+
+    void applyQuality (int quality)
+    {
+        if (quality == router.getQuality())
+            return;
+
+        router.setQuality (quality);
+        router.setSampleRate (getCurrentSampleRate());
+        router.reset();
+
+        auto& hub = getHub();
+        hub.getParamManager().markSampleRateDependent();
+        setLatencySamplesDeferred ((int) router.getLatency());
+        hub.markForDsp (KavorParameters::SatOn);
+    }
+
+    void applyStereoMode (int mode)
+    {
+        const int old = router.getStereoMode();
+        router.setStereoMode (mode);
+
+        // Only a real change can move processing to the other engine or into or out of Sum Diff;
+        // re-marking for an unchanged mode would redeliver StereoMode itself, without end.
+        if (mode == old)
+            return;
+
+        constexpr int sumDiff = kavor::EngineRouter::sumDiff;
+        const bool engineMayChange = ! router.isMonoInput() && (old < sumDiff || mode < sumDiff);
+        const bool sumDiffCrossed = (old == sumDiff) != (mode == sumDiff);
+
+        if (engineMayChange || sumDiffCrossed)
+            getHub().addChangeBitsToAll (ChangeBits::dsp);
+    }
+
+    static void loadGuarded (kavor::StereoBlock& block, const double* left, const double* right, int count) noexcept
+    {
+        block = {};
+        block.count = count;
+
+        for (int i = 0; i < count; ++i)
+            block.frames[i] = { left[i], right[i] };
+
+        Router::guard (block);
+    }
+
+    void runMonoSlices (juce::AudioBuffer<double>& input, juce::AudioBuffer<double>& output,
+                        const juce::AudioBuffer<double>* sidechain)
+    {
+        const int frames = input.getNumSamples();
+        const bool bypassed = hostBypass.load (std::memory_order_relaxed);
+
+        if (input.getNumChannels() < 1 || output.getNumChannels() < 1)
+            return;
+
+        for (int offset = 0; offset < frames; offset += sliceLength)
+        {
+            const int count = juce::jmin (sliceLength, frames - offset);
+            kavor::MonoBlock block;
+            block.count = count;
+            std::copy_n (input.getReadPointer (0, offset), count, block.samples);
+
+            if (sidechain != nullptr && sidechain->getNumChannels() > 0)
+            {
+                kavor::MonoBlock side;
+                side.count = juce::jmin (sliceLength, sidechain->getNumSamples() - offset);
+                std::copy_n (sidechain->getReadPointer (0, offset), side.count, side.samples);
+                router.processMono (block, side, bypassed);
+            }
+            else
+            {
+                router.processMono (block, block, bypassed);
+            }
+
+            std::copy_n (block.samples, count, output.getWritePointer (0, offset));
+            applyParameterChangesForSlice (count);
+        }
+    }
+
+    void runStereoSlices (juce::AudioBuffer<double>& input, juce::AudioBuffer<double>& output,
+                          const juce::AudioBuffer<double>* sidechain)
+    {
+        const int frames = input.getNumSamples();
+        const bool bypassed = hostBypass.load (std::memory_order_relaxed);
+
+        if (input.getNumChannels() < 1 || output.getNumChannels() < 1)
+            return;
+
+        const int inputRight = input.getNumChannels() > 1 ? 1 : 0;
+        const bool stereoOut = output.getNumChannels() > 1;
+
+        for (int offset = 0; offset < frames; offset += sliceLength)
+        {
+            const int count = juce::jmin (sliceLength, frames - offset);
+            kavor::StereoBlock block;
+            loadGuarded (block, input.getReadPointer (0, offset), input.getReadPointer (inputRight, offset), count);
+
+            if (sidechain != nullptr && sidechain->getNumChannels() > 0)
+            {
+                const int sideRight = sidechain->getNumChannels() > 1 ? 1 : 0;
+                kavor::StereoBlock side;
+                loadGuarded (side, sidechain->getReadPointer (0, offset), sidechain->getReadPointer (sideRight, offset),
+                             juce::jmin (sliceLength, sidechain->getNumSamples() - offset));
+                router.processBlock (block, side, bypassed);
+            }
+            else
+            {
+                router.processBlock (block, block, bypassed);
+            }
+
+            auto* left = output.getWritePointer (0, offset);
+
+            if (stereoOut)
+            {
+                auto* right = output.getWritePointer (1, offset);
+
+                for (int i = 0; i < count; ++i)
+                {
+                    left[i] = block.frames[i].left;
+                    right[i] = block.frames[i].right;
+                }
+            }
+            else
+            {
+                for (int i = 0; i < count; ++i)
+                    left[i] = block.frames[i].left;
+            }
+
+            applyParameterChangesForSlice (count);
+        }
+    }
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KavorProcessor)
+};
