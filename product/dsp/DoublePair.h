@@ -6,6 +6,8 @@
 
 #include "DspBlocks.h"
 
+#include <cmath>
+
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
 #include <emmintrin.h>
 #define KAVOR_DOUBLE_PAIR_SSE2 1
@@ -33,6 +35,10 @@ struct DoublePair
 inline DoublePair operator+ (DoublePair a, DoublePair b) noexcept { return { _mm_add_pd (a.v, b.v) }; }
 inline DoublePair operator- (DoublePair a, DoublePair b) noexcept { return { _mm_sub_pd (a.v, b.v) }; }
 inline DoublePair operator* (DoublePair a, DoublePair b) noexcept { return { _mm_mul_pd (a.v, b.v) }; }
+inline DoublePair operator/ (DoublePair a, DoublePair b) noexcept { return { _mm_div_pd (a.v, b.v) }; }
+
+// Clears the sign bits, as std::abs does per lane.
+inline DoublePair abs (DoublePair a) noexcept { return { _mm_andnot_pd (_mm_set1_pd (-0.0), a.v) }; }
 
 // Per lane: a where a < b, otherwise otherwise.
 inline DoublePair whereLess (DoublePair a, DoublePair b, DoublePair otherwise) noexcept
@@ -61,6 +67,9 @@ struct DoublePair
 inline DoublePair operator+ (DoublePair a, DoublePair b) noexcept { return { a.l + b.l, a.r + b.r }; }
 inline DoublePair operator- (DoublePair a, DoublePair b) noexcept { return { a.l - b.l, a.r - b.r }; }
 inline DoublePair operator* (DoublePair a, DoublePair b) noexcept { return { a.l * b.l, a.r * b.r }; }
+inline DoublePair operator/ (DoublePair a, DoublePair b) noexcept { return { a.l / b.l, a.r / b.r }; }
+
+inline DoublePair abs (DoublePair a) noexcept { return { std::abs (a.l), std::abs (a.r) }; }
 
 inline DoublePair whereLess (DoublePair a, DoublePair b, DoublePair otherwise) noexcept
 {

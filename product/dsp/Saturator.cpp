@@ -1,6 +1,7 @@
 #include "Saturator.h"
 
 #include "Decibels.h"
+#include "DoublePair.h"
 #include "DspFunctions.h"
 #include "FilterDesign.h"
 
@@ -87,26 +88,52 @@ void Saturator::reset() noexcept
 
 void Saturator::process (StereoBlock& audio, const StereoBlock& gains, bool dynamic) noexcept
 {
-    preEmphasis.processBlock (audio);
+    // Pre-emphasis, shaper with its level follower and bias, and de-emphasis per frame in one
+    // pass, left and right together and every state in registers; the same operations as running
+    // each over the block in turn.
+    const auto both = [] (double v) { return DoublePair::both (v); };
+    const DoublePair pb0 = both (preEmphasis.b0), pb1 = both (preEmphasis.b1), pa1 = both (preEmphasis.a1);
+    const DoublePair db0 = both (deEmphasis.b0), db1 = both (deEmphasis.b1), da1 = both (deEmphasis.a1);
+    const DoublePair lb0 = both (level.b0), lb1 = both (level.b1), la1 = both (level.a1);
+    DoublePair px1 = DoublePair::load (preEmphasis.x1), py1 = DoublePair::load (preEmphasis.y1);
+    DoublePair dx1 = DoublePair::load (deEmphasis.x1), dy1 = DoublePair::load (deEmphasis.y1);
+    DoublePair lx1 = DoublePair::load (level.x1), ly1 = DoublePair::load (level.y1);
+    DoublePair e = DoublePair::load (bias);
+    const DoublePair factor = both (levelFactor());
+    const DoublePair square = both (squareWeight), linear = both (linearWeight), scale = both (outputScale);
+    const DoublePair biasStep = both (biasCoefficient);
 
     for (int i = 0; i < audio.count; ++i)
     {
-        StereoFrame& frame = audio.frames[i];
-        const double ql = driveFor (drive, gains.frames[i].left, dynamic);
-        const double qr = driveFor (drive, gains.frames[i].right, dynamic);
-        const StereoFrame d { frame.left * ql, frame.right * qr };
-        level.process (d);
+        const DoublePair x = DoublePair::load (audio.frames[i]);
+        py1 = pb0 * x + pb1 * px1 + pa1 * py1;
+        px1 = x;
 
-        const StereoFrame shaped = padeTanhPair ({ shaperInput (d.left, bias.left), shaperInput (d.right, bias.right) });
-        const double yl = outputScale * shaped.left;
-        const double yr = outputScale * shaped.right;
-        bias.left = bias.left + yl * biasCoefficient;
-        bias.right = bias.right + yr * biasCoefficient;
-        frame.left = yl / ql;
-        frame.right = yr / qr;
+        const DoublePair q = DoublePair::of (driveFor (drive, gains.frames[i].left, dynamic),
+                                             driveFor (drive, gains.frames[i].right, dynamic));
+        const DoublePair d = py1 * q;
+
+        const DoublePair v = abs (d * factor);
+        ly1 = lb0 * v + lb1 * lx1 + la1 * ly1;
+        lx1 = v;
+
+        const DoublePair shaped = padeTanhPair (square * (d * d - e * e) + linear * (d - e));
+        const DoublePair y = scale * shaped;
+        e = e + y * biasStep;
+
+        const DoublePair w = y / q;
+        dy1 = db0 * w + db1 * dx1 + da1 * dy1;
+        dx1 = w;
+        dy1.store (audio.frames[i]);
     }
 
-    deEmphasis.processBlock (audio);
+    px1.store (preEmphasis.x1);
+    py1.store (preEmphasis.y1);
+    dx1.store (deEmphasis.x1);
+    dy1.store (deEmphasis.y1);
+    lx1.store (level.x1);
+    ly1.store (level.y1);
+    e.store (bias);
 }
 
 void MonoSaturator::prepare (double coreRate) noexcept
