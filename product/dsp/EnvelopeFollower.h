@@ -118,4 +118,64 @@ private:
     FirstOrderSection secondarySmoothing;
 };
 
+// Per-sample steps inline: the feedback solve calls them several times per sample.
+
+inline EnvelopeFollower::DualStep EnvelopeFollower::dualStep (double x, double s, bool targetsNeedEnvelope) const noexcept
+{
+    return dualStepFrom (state, secondaryState, x, s, targetsNeedEnvelope);
+}
+
+inline EnvelopeFollower::DualStep EnvelopeFollower::dualStepFrom (double m, double q, double x, double s,
+                                                                  bool targetsNeedEnvelope) const noexcept
+{
+    const double ka = attackCoefficient;
+    const double kr = releaseCoefficient;
+    const double ka2 = secondaryAttackCoefficient;
+    const double kr2 = secondaryReleaseCoefficient;
+
+    // Release targets: each state decays toward its share of x·relax.
+    double tm = 0.0, tq = 0.0;
+
+    if (relax != 0.0 && ! (targetsNeedEnvelope && m + q == 0.0))
+    {
+        tm = kr2 * x / (kr + kr2) * relax;
+        tq = kr * x / (kr + kr2) * relax;
+    }
+
+    DualStep next;
+    next.secondary = q + s * ka2 * (x - q) + (1.0 - s) * kr2 * (tq - q);
+    next.main = m + s * ka * (secondaryMix * (x - q) - m) - s * ka2 * (x - q) + (1.0 - s) * kr * (tm - m);
+    return next;
+}
+
+inline double EnvelopeFollower::trySingle (double x, bool attackForced) const noexcept
+{
+    const double s = attackForced ? 1.0 : smoothstep (x - state);
+    return state + (1.0 - s) * releaseCoefficient * (x * relax - state) + s * attackCoefficient * (x - state);
+}
+
+inline double EnvelopeFollower::stepSingle (double x, bool attackForced) noexcept
+{
+    state = trySingle (x, attackForced);
+    return state;
+}
+
+inline double EnvelopeFollower::tryDual (double x, bool attackForced) const noexcept
+{
+    const double s = attackForced ? 1.0 : smoothstep (x - (state + secondaryState));
+    const DualStep next = dualStep (x, s, true);
+    return next.main + next.secondary;
+}
+
+inline double EnvelopeFollower::stepDual (double x, bool attackForced) noexcept
+{
+    const double s = attackForced ? 1.0 : smoothstep (x - (state + secondaryState));
+    const DualStep next = dualStep (x, s, true);
+    state = next.main;
+    secondaryState = next.secondary;
+    mainSmoothing.processSample (next.main);
+    secondarySmoothing.processSample (next.secondary);
+    return next.main + next.secondary;
+}
+
 } // namespace kavor

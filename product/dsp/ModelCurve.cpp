@@ -66,29 +66,4 @@ double ModelCurve::polynomial (double x) const noexcept
     return p;
 }
 
-double ModelCurve::gain (double x) const noexcept
-{
-    if (inverseRatio == 1.0)
-        return 1.0;
-
-    if (x <= kneeStart)
-        return 1.0;
-
-    if (x < kneeEnd)
-    {
-        const double u = x - kneeStart;
-        return 1.0 + (k4 * u + k3) * u * u * u / x;
-    }
-
-    if (x >= tailStart)
-        return 1.0 / (x + tailOffset) + tailConstant;
-
-    // m · P(x) / x, the constant term divided out so the sum stays well scaled.
-    const double* c = ratioTable[row].c;
-    double p = c[ratioTableDegree];
-    for (int i = ratioTableDegree - 1; i >= 1; --i)
-        p = p * x + c[i];
-    return scale * (c[0] / x + p);
-}
-
 } // namespace kavor

@@ -81,18 +81,4 @@ PowerCurve::PowerCurve (double t, double knee, double r) noexcept
     k4 = (2.0 * dk - 3.0 * (mE * kneeEnd - kneeStart) + h) / (dk * dk * dk * dk);
 }
 
-double PowerCurve::gain (double x) const noexcept
-{
-    if (x <= kneeStart)
-        return 1.0;
-
-    if (x < kneeEnd)
-    {
-        const double u = x - kneeStart;
-        return 1.0 + (k4 * u + k3) * u * u * u / x;
-    }
-
-    return std::pow (x / threshold, 1.0 - ratio);
-}
-
 } // namespace kavor

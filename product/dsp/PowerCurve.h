@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 namespace kavor
 {
 
@@ -32,5 +34,20 @@ private:
     double k3;
     double k4;
 };
+
+// Inline: it runs per detector sample, several times per sample inside the feedback solve.
+inline double PowerCurve::gain (double x) const noexcept
+{
+    if (x <= kneeStart)
+        return 1.0;
+
+    if (x < kneeEnd)
+    {
+        const double u = x - kneeStart;
+        return 1.0 + (k4 * u + k3) * u * u * u / x;
+    }
+
+    return std::pow (x / threshold, 1.0 - ratio);
+}
 
 } // namespace kavor
