@@ -9,25 +9,28 @@ namespace kavor
 
 void PeakMeterFilter::process (const MonoBlock& block) noexcept
 {
-    MonoBlock work;
-    work.count = block.count;
+    // Rectifier, smoothing and release in one pass with the states in locals; the same steps as
+    // running the smoothing over the block first.
+    const double sb0 = smoothing.b0, sb1 = smoothing.b1, sa1 = smoothing.a1;
+    const double rb0 = release.b0, rb1 = release.b1, ra1 = release.a1;
+    double sx = smoothing.x1, sy = smoothing.y1;
+    double rx = release.x1, ry = release.y1;
+    const bool inverted = invert;
 
     for (int i = 0; i < block.count; ++i)
-        work.samples[i] = std::abs (block.samples[i]);
-
-    smoothing.processBlock (work);
-
-    for (int i = 0; i < work.count; ++i)
     {
-        double v = work.samples[i];
-
-        if (invert)
-            v = 1.0 - v;
-
-        const double out = v < release.y1 ? release.b0 * v + release.b1 * release.x1 + release.a1 * release.y1 : v;
-        release.x1 = v;
-        release.y1 = out;
+        const double a = std::abs (block.samples[i]);
+        sy = sb0 * a + sb1 * sx + sa1 * sy;
+        sx = a;
+        const double v = inverted ? 1.0 - sy : sy;
+        ry = v < ry ? rb0 * v + rb1 * rx + ra1 * ry : v;
+        rx = v;
     }
+
+    smoothing.x1 = sx;
+    smoothing.y1 = sy;
+    release.x1 = rx;
+    release.y1 = ry;
 }
 
 void PeakMeterFilter::reset() noexcept

@@ -1,5 +1,6 @@
 #include "PeakMeterFilterPair.h"
 
+#include "DoublePair.h"
 #include "FilterDesign.h"
 
 #include <cmath>
@@ -15,28 +16,33 @@ void PeakMeterFilterPair::prepare (double sampleRate) noexcept
 
 void PeakMeterFilterPair::process (const StereoBlock& block) noexcept
 {
-    StereoBlock work;
-    work.count = block.count;
-
-    for (int i = 0; i < block.count; ++i)
-        work.frames[i] = { std::abs (block.frames[i].left), std::abs (block.frames[i].right) };
-
-    smoothing.processBlock (work);
-
+    // Rectifier, smoothing (left and right together) and release in one pass with the states in
+    // locals; the same steps as running the smoothing over the block first.
+    const DoublePair sb0 = DoublePair::both (smoothing.b0), sb1 = DoublePair::both (smoothing.b1),
+                     sa1 = DoublePair::both (smoothing.a1);
+    DoublePair sx = DoublePair::load (smoothing.x1), sy = DoublePair::load (smoothing.y1);
+    const double rb0 = release.b0, rb1 = release.b1, ra1 = release.a1;
     double previous = release.x1;
     double output = release.y1;
+    const bool inverted = invert;
 
-    for (int i = 0; i < work.count; ++i)
+    for (int i = 0; i < block.count; ++i)
     {
-        double o = (work.frames[i].left + work.frames[i].right) * 0.5;
+        const DoublePair a = abs (DoublePair::load (block.frames[i]));
+        sy = sb0 * a + sb1 * sx + sa1 * sy;
+        sx = a;
 
-        if (invert)
+        double o = (sy.left() + sy.right()) * 0.5;
+
+        if (inverted)
             o = 1.0 - o;
 
-        output = o < output ? release.b0 * o + release.b1 * previous + release.a1 * output : o;
+        output = o < output ? rb0 * o + rb1 * previous + ra1 * output : o;
         previous = o;
     }
 
+    sx.store (smoothing.x1);
+    sy.store (smoothing.y1);
     release.x1 = previous;
     release.y1 = output;
 }
