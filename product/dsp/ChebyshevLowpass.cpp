@@ -39,16 +39,19 @@ void ChebyshevLowpass::design (double edge, double rippleDb) noexcept
 
 namespace
 {
-    // Every frame runs through all sections before the next frame, so the sections' recursions
-    // overlap in the pipeline; each section computes exactly what it would on its own. The
-    // left/right pairs are kept side by side for the compiler to pair them in one register.
+    // The sections run as a wavefront: in step i section k works on frame i - k, taking what
+    // section k - 1 produced in the step before. The sections of one step are independent, so
+    // their recursions overlap in the pipeline; each section still sees its frames in order and
+    // computes exactly what it would over the block on its own. Output lags input by
+    // sectionsInUse - 1 steps, so in and out may be the same array.
     template <int sectionsInUse>
     void runSections (StereoBiquad* sections, const StereoFrame* in, StereoFrame* out, int count) noexcept
     {
-        DoublePair b0[sectionsInUse], b1[sectionsInUse], b2[sectionsInUse], a1[sectionsInUse], a2[sectionsInUse];
-        DoublePair s1[sectionsInUse], s2[sectionsInUse], t1[sectionsInUse], t2[sectionsInUse];
+        constexpr int K = sectionsInUse;
+        DoublePair b0[K], b1[K], b2[K], a1[K], a2[K];
+        DoublePair s1[K], s2[K], t1[K], t2[K];
 
-        for (int k = 0; k < sectionsInUse; ++k)
+        for (int k = 0; k < K; ++k)
         {
             const StereoBiquad& b = sections[k];
             b0[k] = DoublePair::both (b.b0);
@@ -62,24 +65,48 @@ namespace
             t2[k] = DoublePair::load (b.y2);
         }
 
-        for (int i = 0; i < count; ++i)
+        const auto section = [&] (int k, DoublePair x) noexcept
         {
-            DoublePair x = DoublePair::load (in[i]);
+            const DoublePair y = b0[k] * x + b1[k] * s1[k] + b2[k] * s2[k] + a1[k] * t1[k] + a2[k] * t2[k];
+            s2[k] = s1[k];
+            s1[k] = x;
+            t2[k] = t1[k];
+            t1[k] = y;
+        };
 
-            for (int k = 0; k < sectionsInUse; ++k)
+        // Section k's newest output is t1[k]; a step reads the previous step's outputs, so the
+        // sections are run from the last to the first.
+        const auto step = [&] (int i, bool edges) noexcept
+        {
+            for (int k = K - 1; k >= 0; --k)
             {
-                const DoublePair y = b0[k] * x + b1[k] * s1[k] + b2[k] * s2[k] + a1[k] * t1[k] + a2[k] * t2[k];
-                s2[k] = s1[k];
-                s1[k] = x;
-                t2[k] = t1[k];
-                t1[k] = y;
-                x = y;
+                const int frame = i - k;
+
+                if (edges && (frame < 0 || frame >= count))
+                    continue;
+
+                section (k, k == 0 ? DoublePair::load (in[frame]) : t1[k - 1]);
+
+                if (k == K - 1)
+                    t1[k].store (out[frame]);
             }
+        };
 
-            x.store (out[i]);
-        }
+        const int steps = count + K - 1;
+        const int fullStart = K - 1;
+        const int fullEnd = count; // steps in [fullStart, fullEnd) have every section working
+        int i = 0;
 
-        for (int k = 0; k < sectionsInUse; ++k)
+        for (; i < steps && (i < fullStart || i >= fullEnd); ++i)
+            step (i, true);
+
+        for (; i < fullEnd; ++i)
+            step (i, false);
+
+        for (; i < steps; ++i)
+            step (i, true);
+
+        for (int k = 0; k < K; ++k)
         {
             StereoBiquad& b = sections[k];
             s1[k].store (b.x1);
