@@ -15,16 +15,19 @@ void BiquadCascade::setSectionCount (int count) noexcept
 
 namespace
 {
-    // All sections in one pass over the block: each sample runs through the whole cascade before
-    // the next, so the sections' recursions overlap in the pipeline instead of each waiting out
-    // its own chain of multiply-adds. Every section computes exactly what it would alone.
+    // The sections run as a wavefront: in step i section k works on sample i - k, taking what
+    // section k - 1 produced in the step before. The sections of one step are independent, so
+    // their recursions overlap in the pipeline; each section still sees its samples in order and
+    // computes exactly what it would over the block on its own. Output lags input by
+    // sectionsInUse - 1 steps, so src and dst may be the same array.
     template <int sectionsInUse>
     void runCascade (Biquad* sections, const double* src, double* dst, int count) noexcept
     {
-        double b0[sectionsInUse], b1[sectionsInUse], b2[sectionsInUse], a1[sectionsInUse], a2[sectionsInUse];
-        double s1[sectionsInUse], s2[sectionsInUse], t1[sectionsInUse], t2[sectionsInUse];
+        constexpr int K = sectionsInUse;
+        double b0[K], b1[K], b2[K], a1[K], a2[K];
+        double s1[K], s2[K], t1[K], t2[K];
 
-        for (int k = 0; k < sectionsInUse; ++k)
+        for (int k = 0; k < K; ++k)
         {
             const Biquad& b = sections[k];
             b0[k] = b.b0;
@@ -38,24 +41,44 @@ namespace
             t2[k] = b.y2;
         }
 
-        for (int i = 0; i < count; ++i)
+        // Section k's newest output is t1[k]; a step reads the previous step's outputs, so the
+        // sections are run from the last to the first.
+        const auto step = [&] (int i, bool edges) noexcept
         {
-            double x = src[i];
-
-            for (int k = 0; k < sectionsInUse; ++k)
+            for (int k = K - 1; k >= 0; --k)
             {
+                const int sample = i - k;
+
+                if (edges && (sample < 0 || sample >= count))
+                    continue;
+
+                const double x = k == 0 ? src[sample] : t1[k - 1];
                 const double y = b0[k] * x + b1[k] * s1[k] + b2[k] * s2[k] + a1[k] * t1[k] + a2[k] * t2[k];
                 s2[k] = s1[k];
                 s1[k] = x;
                 t2[k] = t1[k];
                 t1[k] = y;
-                x = y;
+
+                if (k == K - 1)
+                    dst[sample] = y;
             }
+        };
 
-            dst[i] = x;
-        }
+        const int steps = count + K - 1;
+        const int fullStart = K - 1;
+        const int fullEnd = count; // steps in [fullStart, fullEnd) have every section working
+        int i = 0;
 
-        for (int k = 0; k < sectionsInUse; ++k)
+        for (; i < steps && (i < fullStart || i >= fullEnd); ++i)
+            step (i, true);
+
+        for (; i < fullEnd; ++i)
+            step (i, false);
+
+        for (; i < steps; ++i)
+            step (i, true);
+
+        for (int k = 0; k < K; ++k)
         {
             Biquad& b = sections[k];
             b.x1 = s1[k];
