@@ -56,6 +56,16 @@ bool configureBuses (juce::AudioPluginInstance& plugin, const RenderOptions& opt
     if (options.useSidechain && layout.inputBuses.size() < 2)
         return false;
 
+    // A VST3 host hands a disabled bus over with its last enabled layout, so a mono main bus
+    // would arrive with the stereo sidechain it had before: give the sidechain the main bus's
+    // layout first, then disable it.
+    if (! options.useSidechain && layout.inputBuses.size() > 1)
+    {
+        auto withSidechain = layout;
+        withSidechain.inputBuses.getReference (1) = mainSet;
+        plugin.setBusesLayout (withSidechain);
+    }
+
     return plugin.setBusesLayout (layout);
 }
 
