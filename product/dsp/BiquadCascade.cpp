@@ -1,5 +1,7 @@
 #include "BiquadCascade.h"
 
+#include "DoublePair.h"
+
 namespace kavor
 {
 
@@ -87,6 +89,74 @@ namespace
             b.y2 = t2[k];
         }
     }
+
+    // The same wavefront for two cascades of equal length, one in each lane of a register pair,
+    // each lane with its own coefficients and states; in place on both arrays.
+    template <int sectionsInUse>
+    void runCascadePair (Biquad* left, Biquad* right, double* leftSamples, double* rightSamples, int count) noexcept
+    {
+        constexpr int K = sectionsInUse;
+        DoublePair b0[K], b1[K], b2[K], a1[K], a2[K];
+        DoublePair s1[K], s2[K], t1[K], t2[K];
+
+        for (int k = 0; k < K; ++k)
+        {
+            const Biquad& l = left[k];
+            const Biquad& r = right[k];
+            b0[k] = DoublePair::of (l.b0, r.b0);
+            b1[k] = DoublePair::of (l.b1, r.b1);
+            b2[k] = DoublePair::of (l.b2, r.b2);
+            a1[k] = DoublePair::of (l.a1, r.a1);
+            a2[k] = DoublePair::of (l.a2, r.a2);
+            s1[k] = DoublePair::of (l.x1, r.x1);
+            s2[k] = DoublePair::of (l.x2, r.x2);
+            t1[k] = DoublePair::of (l.y1, r.y1);
+            t2[k] = DoublePair::of (l.y2, r.y2);
+        }
+
+        const auto step = [&] (int i, bool edges) noexcept
+        {
+            for (int k = K - 1; k >= 0; --k)
+            {
+                const int sample = i - k;
+
+                if (edges && (sample < 0 || sample >= count))
+                    continue;
+
+                const DoublePair x = k == 0 ? loadLanes (leftSamples + sample, rightSamples + sample) : t1[k - 1];
+                const DoublePair y = b0[k] * x + b1[k] * s1[k] + b2[k] * s2[k] + a1[k] * t1[k] + a2[k] * t2[k];
+                s2[k] = s1[k];
+                s1[k] = x;
+                t2[k] = t1[k];
+                t1[k] = y;
+
+                if (k == K - 1)
+                    storeLanes (y, leftSamples + sample, rightSamples + sample);
+            }
+        };
+
+        const int steps = count + K - 1;
+        const int fullStart = K - 1;
+        const int fullEnd = count;
+        int i = 0;
+
+        for (; i < steps && (i < fullStart || i >= fullEnd); ++i)
+            step (i, true);
+
+        for (; i < fullEnd; ++i)
+            step (i, false);
+
+        for (; i < steps; ++i)
+            step (i, true);
+
+        for (int k = 0; k < K; ++k)
+        {
+            storeLanes (s1[k], &left[k].x1, &right[k].x1);
+            storeLanes (s2[k], &left[k].x2, &right[k].x2);
+            storeLanes (t1[k], &left[k].y1, &right[k].y1);
+            storeLanes (t2[k], &left[k].y2, &right[k].y2);
+        }
+    }
 } // namespace
 
 void BiquadCascade::processBlockTo (const double* src, double* dst, int count) noexcept
@@ -109,6 +179,33 @@ void BiquadCascade::processBlock (MonoBlock& block) noexcept
 {
     if (block.count > 0)
         processBlockTo (block.samples, block.samples, block.count);
+}
+
+void BiquadCascade::processPair (BiquadCascade& left, BiquadCascade& right, double* leftSamples, double* rightSamples,
+                                 int count) noexcept
+{
+    if (count <= 0)
+        return;
+
+    if (left.sectionCount != right.sectionCount)
+    {
+        left.processBlockTo (leftSamples, leftSamples, count);
+        right.processBlockTo (rightSamples, rightSamples, count);
+        return;
+    }
+
+    Biquad* const l = left.sections;
+    Biquad* const r = right.sections;
+
+    switch (left.sectionCount)
+    {
+        case 1: runCascadePair<1> (l, r, leftSamples, rightSamples, count); break;
+        case 2: runCascadePair<2> (l, r, leftSamples, rightSamples, count); break;
+        case 3: runCascadePair<3> (l, r, leftSamples, rightSamples, count); break;
+        case 4: runCascadePair<4> (l, r, leftSamples, rightSamples, count); break;
+        case 5: runCascadePair<5> (l, r, leftSamples, rightSamples, count); break;
+        default: runCascadePair<6> (l, r, leftSamples, rightSamples, count); break;
+    }
 }
 
 void BiquadCascade::reset() noexcept

@@ -33,6 +33,11 @@ public:
     void processBlockTo (const double* src, double* dst, int count) noexcept;
     void processBlock (MonoBlock& block) noexcept;
 
+    // Two cascades over two arrays in place, the same as processBlockTo on each; when their
+    // section counts match they share one pass, a channel in each lane.
+    static void processPair (BiquadCascade& left, BiquadCascade& right, double* leftSamples, double* rightSamples,
+                             int count) noexcept;
+
     void reset() noexcept;
 
     // Seeds every section with its steady state for a constant input v, so a change of filter

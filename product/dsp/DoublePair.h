@@ -47,6 +47,35 @@ inline DoublePair whereLess (DoublePair a, DoublePair b, DoublePair otherwise) n
     return { _mm_or_pd (_mm_and_pd (less, a.v), _mm_andnot_pd (less, otherwise.v)) };
 }
 
+// Per-lane comparison results, for choosing between two computed values lane by lane.
+struct DoublePairMask
+{
+    __m128d m;
+};
+
+inline DoublePairMask lessThan (DoublePair a, DoublePair b) noexcept { return { _mm_cmplt_pd (a.v, b.v) }; }
+inline DoublePairMask greaterThan (DoublePair a, DoublePair b) noexcept { return { _mm_cmpgt_pd (a.v, b.v) }; }
+inline DoublePairMask operator| (DoublePairMask a, DoublePairMask b) noexcept { return { _mm_or_pd (a.m, b.m) }; }
+inline bool allLanes (DoublePairMask a) noexcept { return _mm_movemask_pd (a.m) == 3; }
+
+// Per lane: a where the mask is set, otherwise b.
+inline DoublePair select (DoublePairMask mask, DoublePair a, DoublePair b) noexcept
+{
+    return { _mm_or_pd (_mm_and_pd (mask.m, a.v), _mm_andnot_pd (mask.m, b.v)) };
+}
+
+// Two separate arrays' elements at one index as a pair, and back.
+inline DoublePair loadLanes (const double* left, const double* right) noexcept
+{
+    return { _mm_loadh_pd (_mm_load_sd (left), right) };
+}
+
+inline void storeLanes (DoublePair a, double* left, double* right) noexcept
+{
+    _mm_storel_pd (left, a.v);
+    _mm_storeh_pd (right, a.v);
+}
+
 #else
 
 struct DoublePair
@@ -74,6 +103,30 @@ inline DoublePair abs (DoublePair a) noexcept { return { std::abs (a.l), std::ab
 inline DoublePair whereLess (DoublePair a, DoublePair b, DoublePair otherwise) noexcept
 {
     return { a.l < b.l ? a.l : otherwise.l, a.r < b.r ? a.r : otherwise.r };
+}
+
+struct DoublePairMask
+{
+    bool l;
+    bool r;
+};
+
+inline DoublePairMask lessThan (DoublePair a, DoublePair b) noexcept { return { a.l < b.l, a.r < b.r }; }
+inline DoublePairMask greaterThan (DoublePair a, DoublePair b) noexcept { return { a.l > b.l, a.r > b.r }; }
+inline DoublePairMask operator| (DoublePairMask a, DoublePairMask b) noexcept { return { a.l || b.l, a.r || b.r }; }
+inline bool allLanes (DoublePairMask a) noexcept { return a.l && a.r; }
+
+inline DoublePair select (DoublePairMask mask, DoublePair a, DoublePair b) noexcept
+{
+    return { mask.l ? a.l : b.l, mask.r ? a.r : b.r };
+}
+
+inline DoublePair loadLanes (const double* left, const double* right) noexcept { return { *left, *right }; }
+
+inline void storeLanes (DoublePair a, double* left, double* right) noexcept
+{
+    *left = a.l;
+    *right = a.r;
 }
 
 #endif

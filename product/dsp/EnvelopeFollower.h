@@ -87,6 +87,9 @@ public:
     static constexpr double defaultSecondaryMix = 0.9;
 
 private:
+    // Runs two channels' fast stages in one pass, a channel in each lane.
+    friend class SidechainDetector;
+
     struct DualStep
     {
         double main;

@@ -54,6 +54,14 @@ public:
     void setSidechainFilter (double f, int mode, bool rotatorOn) noexcept;
     void runDetector (const MonoBlock& sidechain, MonoBlock& detectorLevel) noexcept;
 
+    // Both channels' detectors, the same as runDetector on each, in one pass where they allow it.
+    static void runDetectors (KavorCompressor& left, KavorCompressor& right, const MonoBlock& leftSidechain,
+                              const MonoBlock& rightSidechain, MonoBlock& leftLevel, MonoBlock& rightLevel) noexcept
+    {
+        SidechainDetector::processPair (left.detector, right.detector, leftSidechain, rightSidechain, leftLevel,
+                                        rightLevel);
+    }
+
     // Detector and gain computer in one call.
     void processSidechain (const MonoBlock& sidechain, MonoBlock& gains) noexcept;
 

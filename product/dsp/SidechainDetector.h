@@ -40,6 +40,11 @@ public:
     // Detector level of sidechain.count samples into detector (count set to the same).
     void process (const MonoBlock& sidechain, MonoBlock& detector) noexcept;
 
+    // Two channels' detectors, the same as process on each; on the rectifier path with matching
+    // filter settings they share one pass, a channel in each lane of a register pair.
+    static void processPair (SidechainDetector& left, SidechainDetector& right, const MonoBlock& leftSidechain,
+                             const MonoBlock& rightSidechain, MonoBlock& leftDetector, MonoBlock& rightDetector) noexcept;
+
     // Peak of the detector level, for the meters.
     double getMeterLevel() const noexcept { return detectorMeter.getValue(); }
     const PeakMeterFilter& getMeter() const noexcept { return detectorMeter; }

@@ -26,6 +26,13 @@ public:
     void design (double f, int32_t newMode) noexcept;
 
     void process (MonoBlock& block) noexcept { cascade.processBlock (block); }
+
+    // Two channels' filters over their arrays in place, in one pass where they allow it.
+    static void processPair (SidechainHighpass& left, SidechainHighpass& right, double* leftSamples,
+                             double* rightSamples, int count) noexcept
+    {
+        BiquadCascade::processPair (left.cascade, right.cascade, leftSamples, rightSamples, count);
+    }
     void reset() noexcept { cascade.reset(); }
 
     const BiquadCascade& getCascade() const noexcept { return cascade; }

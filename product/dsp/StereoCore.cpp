@@ -21,8 +21,7 @@ void runCompressors (Compressor (&pair)[2], bool linked, const MonoBlock& left, 
     MonoBlock levelLeft, levelRight, gainLeft, gainRight;
     levelLeft.count = levelRight.count = gainLeft.count = gainRight.count = n;
 
-    pair[0].runDetector (left, levelLeft);
-    pair[1].runDetector (right, levelRight);
+    KavorCompressor::runDetectors (pair[0], pair[1], left, right, levelLeft, levelRight);
 
     if (linked)
     {

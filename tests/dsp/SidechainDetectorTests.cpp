@@ -267,6 +267,66 @@ TEST (SidechainDetector, RectifierPathComposition)
     }
 }
 
+// Two channels' detectors run together must give each channel what it gets on its own: different
+// settings per channel, the rotator, the off mode, a Hilbert channel (which runs apart) and
+// partial blocks.
+TEST (SidechainDetector, PairMatchesEachChannelOnItsOwn)
+{
+    const struct
+    {
+        const char* name;
+        DetectorSetup left;
+        DetectorSetup right;
+    } cases[] = {
+        { "rectifier both", { false, false, 1 }, { false, false, 1 } },
+        { "rotator both", { false, true, 1 }, { false, true, 1 } },
+        { "filter off both", { false, false, 0 }, { false, false, 0 } },
+        { "rotator left only", { false, true, 1 }, { false, false, 1 } },
+        { "filter modes differ", { false, false, 1 }, { false, false, 0 } },
+        { "hilbert right", { false, false, 1 }, { true, false, 1 } },
+    };
+    const int counts[] = { 32, 7, 1, 32, 19 };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SidechainDetector pairLeft, pairRight, soloLeft, soloRight;
+        configure (pairLeft, c.left, 0.002);
+        configure (soloLeft, c.left, 0.002);
+        configure (pairRight, c.right, 0.02);
+        configure (soloRight, c.right, 0.02);
+
+        for (int b = 0; b < 60; ++b)
+        {
+            MonoBlock inLeft = sineBlock (220.0, b, 0.2 + 0.01 * (b % 7));
+            MonoBlock inRight = sineBlock (1300.0, b, b % 10 < 5 ? 0.9 : 0.05);
+            inLeft.count = inRight.count = counts[b % 5];
+
+            MonoBlock outLeft {}, outRight {}, expectedLeft {}, expectedRight {};
+            SidechainDetector::processPair (pairLeft, pairRight, inLeft, inRight, outLeft, outRight);
+            soloLeft.process (inLeft, expectedLeft);
+            soloRight.process (inRight, expectedRight);
+
+            ASSERT_EQ (outLeft.count, inLeft.count);
+            ASSERT_EQ (outRight.count, inRight.count);
+
+            for (int i = 0; i < inLeft.count; ++i)
+            {
+                ASSERT_NEAR (outLeft.samples[i], expectedLeft.samples[i], 1e-12 * std::abs (expectedLeft.samples[i]))
+                    << "left, block " << b << " sample " << i;
+                ASSERT_NEAR (outRight.samples[i], expectedRight.samples[i], 1e-12 * std::abs (expectedRight.samples[i]))
+                    << "right, block " << b << " sample " << i;
+            }
+
+            ASSERT_NEAR (pairLeft.getMeterLevel(), soloLeft.getMeterLevel(), 1e-12 * soloLeft.getMeterLevel()) << "block " << b;
+            ASSERT_NEAR (pairRight.getMeterLevel(), soloRight.getMeterLevel(), 1e-12 * soloRight.getMeterLevel()) << "block " << b;
+        }
+
+        EXPECT_NEAR (pairLeft.getFastStage().getFollower().getState(), soloLeft.getFastStage().getFollower().getState(), 1e-15);
+        EXPECT_NEAR (pairRight.getFastStage().getFollower().getState(), soloRight.getFastStage().getFollower().getState(), 1e-15);
+    }
+}
+
 TEST (SidechainDetector, RotatorKeepsItsStatesWhenTurnedOffAndOn)
 {
     SidechainDetector detector;
