@@ -548,6 +548,9 @@ void VantrelLabsAudioProcessor::setCurrentProgram (int index)
         hub.selectPresetIfUsed (index);
 
     tryApplyPendingParameterChanges();
+
+    // The host keeps its own copy of every value (VST3 caches them): tell it what the program changed.
+    hostValueNotifier.triggerAsyncUpdate();
 }
 
 const juce::String VantrelLabsAudioProcessor::getProgramName (int index)

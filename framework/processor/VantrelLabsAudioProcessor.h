@@ -259,6 +259,19 @@ private:
     // Set once on the thread that creates the plug-in, read by prepare, state and delivery calls.
     std::atomic<ReaperHostCallback*> reaperHost { nullptr };
 
+    // A host's program change arrives inside the wrapper's own parameter callback, where JUCE's
+    // VST3 wrapper drops value notifications: the new values are told to the host right after,
+    // from the message thread. Declared last, so a pending notice is cancelled first.
+    struct HostValueNotifier : public juce::AsyncUpdater
+    {
+        explicit HostValueNotifier (VantrelLabsAudioProcessor& p) : processor (p) {}
+        ~HostValueNotifier() override { cancelPendingUpdate(); }
+        void handleAsyncUpdate() override { processor.sendChangedParametersToHost(); }
+        VantrelLabsAudioProcessor& processor;
+    };
+
+    HostValueNotifier hostValueNotifier { *this };
+
     void reserveFloatEntryBuffer (int channels, int frames);
     void convertAndProcess (juce::AudioBuffer<float>& buffer, int start, int frames, int channels,
                             juce::MidiBuffer& midi, bool bypassed);

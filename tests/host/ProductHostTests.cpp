@@ -135,6 +135,13 @@ namespace
             states.add (state);
         }
 
+        // The host's own view of the values follows the program.
+        plugin->setCurrentProgram (9);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        settle (*plugin, {});
+        EXPECT_EQ (plugin->getParameters()[28]->getCurrentValueAsText(), "-1.1") << "Output of \"Less Colorful\"";
+        EXPECT_EQ (plugin->getParameters()[12]->getCurrentValueAsText(), "149") << "SecondaryAttack of \"Less Colorful\"";
+
         plugin->setCurrentProgram (0);
         settle (*plugin, {});
         juce::MemoryBlock again;
