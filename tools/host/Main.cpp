@@ -8,7 +8,7 @@
 //     --block N                 block size (default 512)
 //     --double                  process in double precision
 //     --mono                    mono main bus
-//     --param KEY=VALUE         set a parameter by id or name (VALUE as text, or @0.5 normalised); repeatable
+//     --param KEY=VALUE         set a parameter by id, name or #index (VALUE as text, or @0.5 normalised); repeatable
 //     --program N               select program N before rendering
 //     --load-state FILE         restore the state blob from FILE first
 //     --save-state FILE         write the state blob to FILE at the end

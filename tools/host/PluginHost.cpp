@@ -164,6 +164,11 @@ RenderResult render (juce::AudioPluginInstance& plugin,
 
     result.wallSeconds = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - started);
     result.audioSeconds = input.getNumSamples() / options.sampleRate;
+    // A VST3 plug-in reports a latency change through the message thread: let it arrive.
+    if (auto* messageManager = juce::MessageManager::getInstanceWithoutCreating())
+        if (messageManager->isThisTheMessageThread())
+            messageManager->runDispatchLoopUntil (20);
+
     result.latencySamples = plugin.getLatencySamples();
     plugin.releaseResources();
     return result;
@@ -179,6 +184,10 @@ juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin,
     for (auto* parameter : plugin.getParameters())
         if (parameter->getName (1024).equalsIgnoreCase (idOrName))
             return parameter;
+
+    // "#8": the parameter at that index in the host's list.
+    if (idOrName.startsWithChar ('#') && idOrName.substring (1).containsOnly ("0123456789"))
+        return plugin.getParameters()[idOrName.substring (1).getIntValue()];
 
     return nullptr;
 }

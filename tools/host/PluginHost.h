@@ -45,7 +45,7 @@ RenderResult render (juce::AudioPluginInstance& plugin,
                      const juce::AudioBuffer<double>* sidechain,
                      const RenderOptions& options);
 
-// Finds a parameter by its id (the host-side id) or, failing that, by its name, ignoring case.
+// Finds a parameter by its id (the host-side id), by its name ignoring case, or as "#N" by its index.
 juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& idOrName);
 
 // "key=value": value as text through the parameter's own parser, or "key=@0.25" as a normalised value.
