@@ -35,6 +35,14 @@ public:
     void processSingleStage (MonoBlock& block) noexcept;
     void processDualStage (MonoBlock& block) noexcept;
 
+    // The same followers (post low-pass included) over count values handed over one at a time,
+    // so a caller can fuse its own per-sample work before and after into the same pass:
+    // input (i) supplies value i, output (i, y) takes the result.
+    template <typename Input, typename Output>
+    void runSingleStage (int count, Input input, Output output) noexcept;
+    template <typename Input, typename Output>
+    void runDualStage (int count, Input input, Output output) noexcept;
+
     // Single-sample steps for the feedback solve: exact one-pole coefficients, no post low-pass.
     // The step forms store the new state, the try forms only return the new envelope.
     double stepSingle (double x, bool attackForced) noexcept;
@@ -100,8 +108,6 @@ private:
     // The same step from given states (the block loop keeps them in locals).
     DualStep dualStepFrom (double m, double q, double x, double s, bool targetsNeedEnvelope) const noexcept;
 
-    template <bool withPre>
-    void runSingleStage (Biquad* pre, MonoBlock& block) noexcept;
     void setWidth (double newWidth) noexcept;
 
     double attackCoefficient = 0.0;
@@ -179,6 +185,78 @@ inline double EnvelopeFollower::stepDual (double x, bool attackForced) noexcept
     mainSmoothing.processSample (next.main);
     secondarySmoothing.processSample (next.secondary);
     return next.main + next.secondary;
+}
+
+template <typename Input, typename Output>
+void EnvelopeFollower::runSingleStage (int count, Input input, Output output) noexcept
+{
+    // Everything in locals, and the post low-pass in the same pass, so the chains of the
+    // different stages overlap instead of running one block after another.
+    BiquadRunner post (postLowpass);
+    const double ab0 = attackSection.b0, ab1 = attackSection.b1, aa1 = attackSection.a1;
+    const double rb0 = releaseSection.b0, rb1 = releaseSection.b1, ra1 = releaseSection.a1;
+    const double relaxAmount = relax;
+    double ax1 = attackSection.x1, ay1 = attackSection.y1;
+    double rx1 = releaseSection.x1, ry1 = releaseSection.y1;
+    double current = state;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const double x = input (i);
+        const double s = smoothstep (x - current);
+        const double ya = ab0 * x + ab1 * ax1 + aa1 * ay1;
+        ax1 = x;
+        const double xr = x * relaxAmount;
+        const double yr = rb0 * xr + rb1 * rx1 + ra1 * ry1;
+        rx1 = xr;
+        // Both sections continue from the blended output, so the hand-over never jumps.
+        const double out = (1.0 - s) * yr + s * ya;
+        ay1 = out;
+        ry1 = out;
+        current = out;
+        output (i, post.step (out));
+    }
+
+    post.store (postLowpass);
+    attackSection.x1 = ax1;
+    attackSection.y1 = ay1;
+    releaseSection.x1 = rx1;
+    releaseSection.y1 = ry1;
+    state = current;
+}
+
+template <typename Input, typename Output>
+void EnvelopeFollower::runDualStage (int count, Input input, Output output) noexcept
+{
+    BiquadRunner post (postLowpass);
+    const double mb0 = mainSmoothing.b0, mb1 = mainSmoothing.b1, ma1 = mainSmoothing.a1;
+    const double qb0 = secondarySmoothing.b0, qb1 = secondarySmoothing.b1, qa1 = secondarySmoothing.a1;
+    double mx1 = mainSmoothing.x1, my1 = mainSmoothing.y1;
+    double qx1 = secondarySmoothing.x1, qy1 = secondarySmoothing.y1;
+
+    double m = state;
+    double q = secondaryState;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const double x = input (i);
+        const DualStep next = dualStepFrom (m, q, x, smoothstep (x - (m + q)), false);
+        m = next.main;
+        q = next.secondary;
+        output (i, post.step (next.main + next.secondary));
+        my1 = mb0 * next.main + mb1 * mx1 + ma1 * my1;
+        mx1 = next.main;
+        qy1 = qb0 * next.secondary + qb1 * qx1 + qa1 * qy1;
+        qx1 = next.secondary;
+    }
+
+    state = m;
+    secondaryState = q;
+    post.store (postLowpass);
+    mainSmoothing.x1 = mx1;
+    mainSmoothing.y1 = my1;
+    secondarySmoothing.x1 = qx1;
+    secondarySmoothing.y1 = qy1;
 }
 
 } // namespace kavor

@@ -8,13 +8,51 @@ namespace kavor
 
 namespace
 {
-    // Static gain reduction (1 - curve gain) of every detector sample; one curve per block keeps
-    // the choice out of the loop.
-    template <typename Curve>
-    void staticReduction (const Curve& curve, const MonoBlock& detector, MonoBlock& out) noexcept
+    // Static curve, follower, gain floor and gain meter per sample in one pass, so the curve's
+    // work fills the gaps in the follower's chain; the same steps as running each over the block.
+    template <typename Curve, typename Meter>
+    void computeGains (const Curve& curve, EnvelopeFollower& follower, bool dualStage, const MonoBlock& level,
+                       MonoBlock& gains, Meter meter) noexcept
     {
-        for (int i = 0; i < detector.count; ++i)
-            out.samples[i] = 1.0 - curve.gain (detector.samples[i]);
+        const double* const in = level.samples;
+        double* const out = gains.samples;
+        const auto reduction = [&curve, in] (int i) noexcept { return 1.0 - curve.gain (in[i]); };
+        const auto store = [out, &meter] (int i, double y) noexcept
+        {
+            const double g = 1.0 - y;
+            const double floored = g > KavorCompressor::minimumGain ? g : KavorCompressor::minimumGain;
+            out[i] = floored;
+            meter (floored);
+        };
+
+        if (dualStage)
+            follower.runDualStage (level.count, reduction, store);
+        else
+            follower.runSingleStage (level.count, reduction, store);
+    }
+
+    template <typename Curve>
+    void computeGainsAndMeter (const Curve& curve, EnvelopeFollower& follower, bool dualStage, const MonoBlock& level,
+                               MonoBlock& gains, int32_t meterSpeed, FirstOrderSection& slowMeter,
+                               PeakMeterFilter& fastMeter) noexcept
+    {
+        if (meterSpeed != 0)
+        {
+            computeGains (curve, follower, dualStage, level, gains, [] (double) noexcept {});
+            fastMeter.process (gains);
+            return;
+        }
+
+        // Only the slow meter moves; its state in locals for the pass.
+        const double b0 = slowMeter.b0, b1 = slowMeter.b1, a1 = slowMeter.a1;
+        double x1 = slowMeter.x1, y1 = slowMeter.y1;
+        computeGains (curve, follower, dualStage, level, gains, [&] (double g) noexcept
+        {
+            y1 = b0 * g + b1 * x1 + a1 * y1;
+            x1 = g;
+        });
+        slowMeter.x1 = x1;
+        slowMeter.y1 = y1;
     }
 }
 
@@ -104,26 +142,14 @@ void KavorCompressor::reset() noexcept
 void KavorCompressor::process (const MonoBlock& detectorLevel, MonoBlock& gains) noexcept
 {
     gains.count = detectorLevel.count;
-
-    if (ratioSpecial)
-        staticReduction (powerCurve, detectorLevel, gains);
-    else
-        staticReduction (modelCurve, detectorLevel, gains);
-
     EnvelopeFollower& follower = mainStage.getFollower();
 
-    if (dualStage)
-        follower.processDualStage (gains);
+    if (ratioSpecial)
+        computeGainsAndMeter (powerCurve, follower, dualStage, detectorLevel, gains, meterSpeed, slowGainMeter,
+                              fastGainMeter);
     else
-        follower.processSingleStage (gains);
-
-    for (int i = 0; i < gains.count; ++i)
-    {
-        const double g = 1.0 - gains.samples[i];
-        gains.samples[i] = g > minimumGain ? g : minimumGain;
-    }
-
-    runGainMeters (gains);
+        computeGainsAndMeter (modelCurve, follower, dualStage, detectorLevel, gains, meterSpeed, slowGainMeter,
+                              fastGainMeter);
 }
 
 void KavorCompressor::runGainMeters (const MonoBlock& gains) noexcept
