@@ -26,6 +26,8 @@ struct DoublePair
     static DoublePair both (double x) noexcept { return { _mm_set1_pd (x) }; }
     static DoublePair load (const StereoFrame& f) noexcept { return { _mm_loadu_pd (&f.left) }; }
     static DoublePair loadTwo (const double* p) noexcept { return { _mm_loadu_pd (p) }; }
+    // For addresses known to be 16-byte aligned; lets the load fold into the arithmetic.
+    static DoublePair loadAligned (const double* p) noexcept { return { _mm_load_pd (p) }; }
     void store (StereoFrame& f) const noexcept { _mm_storeu_pd (&f.left, v); }
     double left() const noexcept { return _mm_cvtsd_f64 (v); }
     double right() const noexcept { return _mm_cvtsd_f64 (_mm_unpackhi_pd (v, v)); }
@@ -87,6 +89,7 @@ struct DoublePair
     static DoublePair both (double x) noexcept { return { x, x }; }
     static DoublePair load (const StereoFrame& f) noexcept { return { f.left, f.right }; }
     static DoublePair loadTwo (const double* p) noexcept { return { p[0], p[1] }; }
+    static DoublePair loadAligned (const double* p) noexcept { return { p[0], p[1] }; }
     void store (StereoFrame& f) const noexcept { f = { l, r }; }
     double left() const noexcept { return l; }
     double right() const noexcept { return r; }

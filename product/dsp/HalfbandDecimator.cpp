@@ -52,7 +52,17 @@ void BasicHalfbandDecimator<Sample>::decimate (const Sample* in, Sample* out, in
 
         Sample* const o = out + done;
 
-        for (int q = 0; q < run; ++q)
+        int q = 0;
+
+        for (; q + 1 < run; q += 2)
+        {
+            Sample first, second;
+            fir.branchOutputs (q, first, second);
+            o[q] = halfband::sum (first, halfband::scaled (evens[q], centre));
+            o[q + 1] = halfband::sum (second, halfband::scaled (evens[q + 1], centre));
+        }
+
+        for (; q < run; ++q)
             o[q] = halfband::sum (fir.branchOutput (q), halfband::scaled (evens[q], centre));
 
         fir.finishRun (run);

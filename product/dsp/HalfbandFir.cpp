@@ -72,6 +72,13 @@ Sample BasicHalfbandFir<Sample>::branchOutput (int q) const noexcept
 }
 
 template <typename Sample>
+void BasicHalfbandFir<Sample>::branchOutputs (int q, Sample& first, Sample& second) const noexcept
+{
+    halfband::branchSumTwo (halfband::branchCoefficients (coefficients.data(), pairedCoefficients.data(), Sample {}),
+                            historyFor (q), paddedTapCount, first, second);
+}
+
+template <typename Sample>
 void BasicHalfbandFir<Sample>::finishRun (int count) noexcept
 {
     writeIndex -= count;
@@ -100,7 +107,19 @@ void BasicHalfbandFir<Sample>::interpolate (const Sample* in, Sample* out, int c
 
         Sample* const o = out + 2 * done;
 
-        for (int q = 0; q < run; ++q)
+        int q = 0;
+
+        for (; q + 1 < run; q += 2)
+        {
+            Sample first, second;
+            branchOutputs (q, first, second);
+            o[2 * q] = halfband::scaled (historyFor (q)[centreAge], centre);
+            o[2 * q + 1] = first;
+            o[2 * q + 2] = halfband::scaled (historyFor (q + 1)[centreAge], centre);
+            o[2 * q + 3] = second;
+        }
+
+        for (; q < run; ++q)
         {
             o[2 * q] = halfband::scaled (historyFor (q)[centreAge], centre);
             o[2 * q + 1] = branchOutput (q);

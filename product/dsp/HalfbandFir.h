@@ -52,6 +52,9 @@ private:
 
     Sample branchOutput (int q) const noexcept;
 
+    // Run samples q and q + 1 in one pass; the same values as branchOutput on each.
+    void branchOutputs (int q, Sample& first, Sample& second) const noexcept;
+
     // Moves the write index past the run and mirrors the history when it reaches the front.
     void finishRun (int count) noexcept;
 

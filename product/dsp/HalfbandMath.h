@@ -32,7 +32,7 @@ namespace halfband
         return dotProduct (coefficients, history, count);
     }
 
-    // The pair form: four taps per step, each tap's products going to its own partial sum
+    // The pair form (both arrays 16-byte aligned): four taps per step, each tap's products going to its own partial sum
     // (left and right side by side), combined as (sum 3 + sum 2) + (sum 1 + sum 0). It takes
     // each coefficient twice in a row (pairedCoefficients[2k] and [2k + 1] both hold coefficient
     // k), so a tap is one multiply of two lanes with no shuffle.
@@ -46,10 +46,55 @@ namespace halfband
         for (int k = 0; k < count; k += 4)
         {
             for (int j = 0; j < 4; ++j)
-                sums[j] = sums[j] + DoublePair::loadTwo (pairedCoefficients + 2 * (k + j)) * DoublePair::load (history[k + j]);
+                sums[j] = sums[j] + DoublePair::loadAligned (pairedCoefficients + 2 * (k + j))
+                                        * DoublePair::loadAligned (&history[k + j].left);
         }
 
         return ((sums[3] + sums[2]) + (sums[1] + sums[0])).frame();
+    }
+
+    // Two neighbouring outputs at once: history (as in branchSum) for the first, history - 1 for
+    // the second. Each output's partial sums take their products in the same order as
+    // branchSum; the outputs share the coefficient loads and each history sample is loaded once
+    // for both. The mono form simply runs branchSum twice.
+    inline void branchSumTwo (const double* coefficients, const double* history, int count, double& first,
+                              double& second) noexcept
+    {
+        first = dotProduct (coefficients, history, count);
+        second = dotProduct (coefficients, history - 1, count);
+    }
+
+    inline void branchSumTwo (const double* pairedCoefficients, const StereoFrame* history, int count,
+                              StereoFrame& first, StereoFrame& second) noexcept
+    {
+        const DoublePair zero = DoublePair::both (0.0);
+        DoublePair a0 = zero, a1 = zero, a2 = zero, a3 = zero;
+        DoublePair b0 = zero, b1 = zero, b2 = zero, b3 = zero;
+        // Both arrays are 16-byte aligned: the history holds 16-byte frames from the start of an
+        // aligned allocation, the paired coefficients likewise.
+        const double* const h = &history[0].left;
+        const double* const c = pairedCoefficients;
+        DoublePair previous = DoublePair::loadAligned (h - 2);
+
+        for (int k = 0; k < count; k += 4)
+        {
+            const DoublePair h0 = DoublePair::loadAligned (h + 2 * k);
+            const DoublePair h1 = DoublePair::loadAligned (h + 2 * k + 2);
+            const DoublePair h2 = DoublePair::loadAligned (h + 2 * k + 4);
+            const DoublePair h3 = DoublePair::loadAligned (h + 2 * k + 6);
+            a0 = a0 + DoublePair::loadAligned (c + 2 * k) * h0;
+            b0 = b0 + DoublePair::loadAligned (c + 2 * k) * previous;
+            a1 = a1 + DoublePair::loadAligned (c + 2 * k + 2) * h1;
+            b1 = b1 + DoublePair::loadAligned (c + 2 * k + 2) * h0;
+            a2 = a2 + DoublePair::loadAligned (c + 2 * k + 4) * h2;
+            b2 = b2 + DoublePair::loadAligned (c + 2 * k + 4) * h1;
+            a3 = a3 + DoublePair::loadAligned (c + 2 * k + 6) * h3;
+            b3 = b3 + DoublePair::loadAligned (c + 2 * k + 6) * h2;
+            previous = h3;
+        }
+
+        first = ((a3 + a2) + (a1 + a0)).frame();
+        second = ((b3 + b2) + (b1 + b0)).frame();
     }
 
     // What branchSum wants as coefficients for a sample type.
