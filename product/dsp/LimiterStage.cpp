@@ -52,7 +52,7 @@ void LimiterStage::process (const StereoBlock& decibels, StereoBlock& gains) noe
     release.processBlockFollowingFalls (gains);
 
     for (int i = 0; i < gains.count; ++i)
-        gains.frames[i] = { decibelsToGain (gains.frames[i].left), decibelsToGain (gains.frames[i].right) };
+        gains.frames[i] = { decibelsToGainNearUnity (gains.frames[i].left), decibelsToGainNearUnity (gains.frames[i].right) };
 }
 
 MonoLimiterStage::MonoLimiterStage() noexcept
@@ -88,7 +88,7 @@ void MonoLimiterStage::process (const MonoBlock& decibels, MonoBlock& gains) noe
         const double v = gains.samples[i];
         previousOutput = v < previousOutput ? v : release.b0 * v + release.b1 * previousInput + release.a1 * previousOutput;
         previousInput = v;
-        gains.samples[i] = decibelsToGain (previousOutput);
+        gains.samples[i] = decibelsToGainNearUnity (previousOutput);
     }
 
     release.x1 = previousInput;

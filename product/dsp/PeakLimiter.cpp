@@ -77,7 +77,7 @@ void PeakLimiter::process (StereoBlock& audio) noexcept
         const StereoFrame a = audio.frames[i];
         const double il = softCeiling (curve, std::abs (a.left) * inverseThreshold);
         const double ir = softCeiling (curve, std::abs (a.right) * inverseThreshold);
-        const DoublePair decibels = DoublePair::of (gainToDecibels (il), gainToDecibels (ir));
+        const DoublePair decibels = DoublePair::of (gainToDecibelsNearUnity (il), gainToDecibelsNearUnity (ir));
         double sl = il;
         double sr = ir;
 
@@ -97,8 +97,8 @@ void PeakLimiter::process (StereoBlock& audio) noexcept
             r.ry1 = whereLess (y, r.ry1, r.rb0 * y + r.rb1 * r.rx1 + r.ra1 * r.ry1);
             r.rx1 = y;
 
-            double hl = decibelsToGain (r.ry1.left());
-            double hr = decibelsToGain (r.ry1.right());
+            double hl = decibelsToGainNearUnity (r.ry1.left());
+            double hr = decibelsToGainNearUnity (r.ry1.right());
 
             if (linked)
             {
@@ -169,7 +169,7 @@ void MonoPeakLimiter::process (MonoBlock& audio) noexcept
     {
         const double s = softCeiling (curve, std::abs (audio.samples[i]) * inverseThreshold);
         instant.samples[i] = s;
-        decibels.samples[i] = gainToDecibels (s);
+        decibels.samples[i] = gainToDecibelsNearUnity (s);
     }
 
     MonoBlock held[limiterStageCount];

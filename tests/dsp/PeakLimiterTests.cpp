@@ -388,5 +388,25 @@ TEST (PeakLimiter, SilenceAndResetLeaveNoReduction)
     EXPECT_NEAR (gainToDecibels (limiter.getMeterGain()), 0.0, 1e-9);
 }
 
+// The limiter's shortcuts around unity give exactly what the library calls give, on both sides
+// of where they stop applying.
+TEST (Decibels, NearUnityFormsMatchTheLibraryExactly)
+{
+    const double decibels[] = { 0.0, -0.0, 0x1p-80, -0x1p-80, 4.9e-324, -4.9e-324, 0x1.fffffffffffffp-55,
+                                -0x1.fffffffffffffp-55, 0x1p-54, -0x1p-54, 0x1p-53, -0x1p-53, 0x1p-52, -0x1p-52,
+                                1e-15, -1e-15, -0.5, -6.0, 3.0, -120.0 };
+
+    for (const double d : decibels)
+        EXPECT_EQ (decibelsToGainNearUnity (d), decibelsToGain (d)) << "decibels " << d;
+
+    const double gains[] = { 1.0, std::nextafter (1.0, 0.0), std::nextafter (1.0, 2.0), 0.5, 1e-6, 2.0 };
+
+    for (const double g : gains)
+        EXPECT_EQ (gainToDecibelsNearUnity (g), gainToDecibels (g)) << "gain " << g;
+
+    EXPECT_TRUE (std::isnan (decibelsToGainNearUnity (std::nan (""))));
+    EXPECT_TRUE (std::isnan (gainToDecibelsNearUnity (std::nan (""))));
+}
+
 } // namespace
 } // namespace kavor
