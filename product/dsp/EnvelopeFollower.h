@@ -51,7 +51,9 @@ public:
     double tryDual (double x, bool attackForced) const noexcept;
 
     // 0 below 0, 1 above the width, the order-7 smoothstep of u / width in between.
-    double smoothstep (double u) const noexcept
+    double smoothstep (double u) const noexcept { return smoothstepOf (u, width, smoothstepCoefficients); }
+
+    static double smoothstepOf (double u, double width, const double* c) noexcept
     {
         // Branches on purpose: the ends are the common case and predictable, and a taken end
         // keeps the polynomial off the follower's sample-to-sample chain.
@@ -64,7 +66,6 @@ public:
         const double u2 = u * u;
         const double u4 = u2 * u2;
         const double u8 = u4 * u4;
-        const double* c = smoothstepCoefficients;
         return u8 * (c[0] + u * (c[1] + u * (c[2] + u * (c[3] + u * (c[4] + u * (c[5] + u * (c[6] + u * c[7])))))));
     }
 
@@ -104,6 +105,21 @@ private:
         double secondary;
     };
 
+    // What a dual step reads besides the states; the block loop keeps a copy in locals.
+    struct DualCoefficients
+    {
+        double ka, kr, ka2, kr2, relax, mix;
+    };
+
+    DualCoefficients dualCoefficients() const noexcept
+    {
+        return { attackCoefficient, releaseCoefficient, secondaryAttackCoefficient, secondaryReleaseCoefficient, relax,
+                 secondaryMix };
+    }
+
+    static DualStep dualStepWith (const DualCoefficients& k, double m, double q, double x, double s,
+                                  bool targetsNeedEnvelope) noexcept;
+
     DualStep dualStep (double x, double s, bool targetsNeedEnvelope) const noexcept;
     // The same step from given states (the block loop keeps them in locals).
     DualStep dualStepFrom (double m, double q, double x, double s, bool targetsNeedEnvelope) const noexcept;
@@ -137,23 +153,29 @@ inline EnvelopeFollower::DualStep EnvelopeFollower::dualStep (double x, double s
 inline EnvelopeFollower::DualStep EnvelopeFollower::dualStepFrom (double m, double q, double x, double s,
                                                                   bool targetsNeedEnvelope) const noexcept
 {
-    const double ka = attackCoefficient;
-    const double kr = releaseCoefficient;
-    const double ka2 = secondaryAttackCoefficient;
-    const double kr2 = secondaryReleaseCoefficient;
+    return dualStepWith (dualCoefficients(), m, q, x, s, targetsNeedEnvelope);
+}
+
+inline EnvelopeFollower::DualStep EnvelopeFollower::dualStepWith (const DualCoefficients& k, double m, double q,
+                                                                  double x, double s, bool targetsNeedEnvelope) noexcept
+{
+    const double ka = k.ka;
+    const double kr = k.kr;
+    const double ka2 = k.ka2;
+    const double kr2 = k.kr2;
 
     // Release targets: each state decays toward its share of x·relax.
     double tm = 0.0, tq = 0.0;
 
-    if (relax != 0.0 && ! (targetsNeedEnvelope && m + q == 0.0))
+    if (k.relax != 0.0 && ! (targetsNeedEnvelope && m + q == 0.0))
     {
-        tm = kr2 * x / (kr + kr2) * relax;
-        tq = kr * x / (kr + kr2) * relax;
+        tm = kr2 * x / (kr + kr2) * k.relax;
+        tq = kr * x / (kr + kr2) * k.relax;
     }
 
     DualStep next;
     next.secondary = q + s * ka2 * (x - q) + (1.0 - s) * kr2 * (tq - q);
-    next.main = m + s * ka * (secondaryMix * (x - q) - m) - s * ka2 * (x - q) + (1.0 - s) * kr * (tm - m);
+    next.main = m + s * ka * (k.mix * (x - q) - m) - s * ka2 * (x - q) + (1.0 - s) * kr * (tm - m);
     return next;
 }
 
@@ -196,6 +218,12 @@ void EnvelopeFollower::runSingleStage (int count, Input input, Output output) no
     const double ab0 = attackSection.b0, ab1 = attackSection.b1, aa1 = attackSection.a1;
     const double rb0 = releaseSection.b0, rb1 = releaseSection.b1, ra1 = releaseSection.a1;
     const double relaxAmount = relax;
+    const double smoothWidth = width;
+    double c[8];
+
+    for (int k = 0; k < 8; ++k)
+        c[k] = smoothstepCoefficients[k];
+
     double ax1 = attackSection.x1, ay1 = attackSection.y1;
     double rx1 = releaseSection.x1, ry1 = releaseSection.y1;
     double current = state;
@@ -203,7 +231,7 @@ void EnvelopeFollower::runSingleStage (int count, Input input, Output output) no
     for (int i = 0; i < count; ++i)
     {
         const double x = input (i);
-        const double s = smoothstep (x - current);
+        const double s = smoothstepOf (x - current, smoothWidth, c);
         const double ya = ab0 * x + ab1 * ax1 + aa1 * ay1;
         ax1 = x;
         const double xr = x * relaxAmount;
@@ -234,13 +262,20 @@ void EnvelopeFollower::runDualStage (int count, Input input, Output output) noex
     double mx1 = mainSmoothing.x1, my1 = mainSmoothing.y1;
     double qx1 = secondarySmoothing.x1, qy1 = secondarySmoothing.y1;
 
+    const DualCoefficients k = dualCoefficients();
+    const double smoothWidth = width;
+    double c[8];
+
+    for (int j = 0; j < 8; ++j)
+        c[j] = smoothstepCoefficients[j];
+
     double m = state;
     double q = secondaryState;
 
     for (int i = 0; i < count; ++i)
     {
         const double x = input (i);
-        const DualStep next = dualStepFrom (m, q, x, smoothstep (x - (m + q)), false);
+        const DualStep next = dualStepWith (k, m, q, x, smoothstepOf (x - (m + q), smoothWidth, c), false);
         m = next.main;
         q = next.secondary;
         output (i, post.step (next.main + next.secondary));

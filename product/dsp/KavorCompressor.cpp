@@ -11,9 +11,11 @@ namespace
     // Static curve, follower, gain floor and gain meter per sample in one pass, so the curve's
     // work fills the gaps in the follower's chain; the same steps as running each over the block.
     template <typename Curve, typename Meter>
-    void computeGains (const Curve& curve, EnvelopeFollower& follower, bool dualStage, const MonoBlock& level,
+    void computeGains (const Curve& channelCurve, EnvelopeFollower& follower, bool dualStage, const MonoBlock& level,
                        MonoBlock& gains, Meter meter) noexcept
     {
+        // A local copy: the gains written cannot be taken to alias it, so its fields stay put.
+        const Curve curve = channelCurve;
         const double* const in = level.samples;
         double* const out = gains.samples;
         const auto reduction = [&curve, in] (int i) noexcept { return 1.0 - curve.gain (in[i]); };
