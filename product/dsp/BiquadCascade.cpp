@@ -143,6 +143,38 @@ namespace
         for (; i < steps && (i < fullStart || i >= fullEnd); ++i)
             step (i, true);
 
+        // Full steps two at a time with the state slots swapping roles (no copies to shift
+        // them); each section computes the same expression as in step.
+        const auto swappedPair = [&] (int first) noexcept
+        {
+            for (int k = K - 1; k >= 0; --k)
+            {
+                const int sample = first - k;
+                const DoublePair x = k == 0 ? loadLanes (leftSamples + sample, rightSamples + sample) : t1[k - 1];
+                const DoublePair y = b0[k] * x + b1[k] * s1[k] + b2[k] * s2[k] + a1[k] * t1[k] + a2[k] * t2[k];
+                s2[k] = x;
+                t2[k] = y;
+
+                if (k == K - 1)
+                    storeLanes (y, leftSamples + sample, rightSamples + sample);
+            }
+
+            for (int k = K - 1; k >= 0; --k)
+            {
+                const int sample = first + 1 - k;
+                const DoublePair x = k == 0 ? loadLanes (leftSamples + sample, rightSamples + sample) : t2[k - 1];
+                const DoublePair y = b0[k] * x + b1[k] * s2[k] + b2[k] * s1[k] + a1[k] * t2[k] + a2[k] * t1[k];
+                s1[k] = x;
+                t1[k] = y;
+
+                if (k == K - 1)
+                    storeLanes (y, leftSamples + sample, rightSamples + sample);
+            }
+        };
+
+        for (; i + 1 < fullEnd; i += 2)
+            swappedPair (i);
+
         for (; i < fullEnd; ++i)
             step (i, false);
 
