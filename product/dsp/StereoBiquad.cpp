@@ -1,5 +1,7 @@
 #include "StereoBiquad.h"
 
+#include "DoublePair.h"
+
 namespace kavor
 {
 
@@ -23,60 +25,66 @@ void StereoBiquad::reset() noexcept
     x1 = x2 = y1 = y2 = StereoFrame { 0.0, 0.0 };
 }
 
+namespace
+{
+    // Both channels in one register pair, two frames per step with the state slots swapping
+    // roles so shifting them costs no copies; each lane computes exactly the scalar expression.
+    template <bool writeOutput>
+    void runSection (StereoBiquad& f, const StereoFrame* src, StereoFrame* dst, int count) noexcept
+    {
+        const DoublePair b0 = DoublePair::both (f.b0), b1 = DoublePair::both (f.b1), b2 = DoublePair::both (f.b2);
+        const DoublePair a1 = DoublePair::both (f.a1), a2 = DoublePair::both (f.a2);
+        DoublePair s1 = DoublePair::load (f.x1), s2 = DoublePair::load (f.x2);
+        DoublePair t1 = DoublePair::load (f.y1), t2 = DoublePair::load (f.y2);
+        int i = 0;
+
+        for (; i + 1 < count; i += 2)
+        {
+            const DoublePair x = DoublePair::load (src[i]);
+            const DoublePair y = b0 * x + b1 * s1 + b2 * s2 + a1 * t1 + a2 * t2;
+            s2 = x;
+            t2 = y;
+
+            if (writeOutput)
+                y.store (dst[i]);
+
+            const DoublePair xn = DoublePair::load (src[i + 1]);
+            const DoublePair yn = b0 * xn + b1 * s2 + b2 * s1 + a1 * t2 + a2 * t1;
+            s1 = xn;
+            t1 = yn;
+
+            if (writeOutput)
+                yn.store (dst[i + 1]);
+        }
+
+        if (i < count)
+        {
+            const DoublePair x = DoublePair::load (src[i]);
+            const DoublePair y = b0 * x + b1 * s1 + b2 * s2 + a1 * t1 + a2 * t2;
+            s2 = s1;
+            s1 = x;
+            t2 = t1;
+            t1 = y;
+
+            if (writeOutput)
+                y.store (dst[i]);
+        }
+
+        s1.store (f.x1);
+        s2.store (f.x2);
+        t1.store (f.y1);
+        t2.store (f.y2);
+    }
+} // namespace
+
 void StereoBiquad::processBlockTo (const StereoFrame* src, StereoFrame* dst, int count) noexcept
 {
-    double l1 = x1.left, l2 = x2.left, m1 = y1.left, m2 = y2.left;
-    double r1 = x1.right, r2 = x2.right, n1 = y1.right, n2 = y2.right;
-
-    for (int i = 0; i < count; ++i)
-    {
-        const double xl = src[i].left;
-        const double xr = src[i].right;
-        const double yl = b0 * xl + b1 * l1 + b2 * l2 + a1 * m1 + a2 * m2;
-        const double yr = b0 * xr + b1 * r1 + b2 * r2 + a1 * n1 + a2 * n2;
-        l2 = l1;
-        l1 = xl;
-        m2 = m1;
-        m1 = yl;
-        r2 = r1;
-        r1 = xr;
-        n2 = n1;
-        n1 = yr;
-        dst[i].left = yl;
-        dst[i].right = yr;
-    }
-
-    x1 = { l1, r1 };
-    x2 = { l2, r2 };
-    y1 = { m1, n1 };
-    y2 = { m2, n2 };
+    runSection<true> (*this, src, dst, count);
 }
 
 void StereoBiquad::advance (const StereoFrame* data, int count) noexcept
 {
-    double l1 = x1.left, l2 = x2.left, m1 = y1.left, m2 = y2.left;
-    double r1 = x1.right, r2 = x2.right, n1 = y1.right, n2 = y2.right;
-
-    for (int i = 0; i < count; ++i)
-    {
-        const double xl = data[i].left;
-        const double xr = data[i].right;
-        const double yl = b0 * xl + b1 * l1 + b2 * l2 + a1 * m1 + a2 * m2;
-        const double yr = b0 * xr + b1 * r1 + b2 * r2 + a1 * n1 + a2 * n2;
-        l2 = l1;
-        l1 = xl;
-        m2 = m1;
-        m1 = yl;
-        r2 = r1;
-        r1 = xr;
-        n2 = n1;
-        n1 = yr;
-    }
-
-    x1 = { l1, r1 };
-    x2 = { l2, r2 };
-    y1 = { m1, n1 };
-    y2 = { m2, n2 };
+    runSection<false> (*this, data, nullptr, count);
 }
 
 } // namespace kavor
