@@ -10,6 +10,7 @@ namespace kavor
 {
 
 static_assert (__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= 16, "coefficient and history arrays must be 16-byte aligned");
+static_assert (sizeof (StereoFrame) == 16, "every frame of an aligned history must be 16-byte aligned");
 
 template <typename Sample>
 BasicHalfbandFir<Sample>::BasicHalfbandFir (int kernelTaps, double gain)
