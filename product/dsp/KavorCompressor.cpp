@@ -8,8 +8,9 @@ namespace kavor
 
 namespace
 {
-    // Static curve, follower, gain floor and gain meter per sample in one pass, so the curve's
-    // work fills the gaps in the follower's chain; the same steps as running each over the block.
+    // The static curve over the block first: its work is long but independent from sample to
+    // sample, so it pipelines on its own. Then follower, gain floor and gain meter per sample in
+    // one pass, the curve's results read back. The same steps as running each over the block.
     template <typename Curve, typename Meter>
     void computeGains (const Curve& channelCurve, EnvelopeFollower& follower, bool dualStage, const MonoBlock& level,
                        MonoBlock& gains, Meter meter) noexcept
@@ -18,7 +19,12 @@ namespace
         const Curve curve = channelCurve;
         const double* const in = level.samples;
         double* const out = gains.samples;
-        const auto reduction = [&curve, in] (int i) noexcept { return 1.0 - curve.gain (in[i]); };
+        const int n = level.count;
+
+        for (int i = 0; i < n; ++i)
+            out[i] = 1.0 - curve.gain (in[i]);
+
+        const auto reduction = [out] (int i) noexcept { return out[i]; };
         const auto store = [out, &meter] (int i, double y) noexcept
         {
             const double g = 1.0 - y;
@@ -28,9 +34,9 @@ namespace
         };
 
         if (dualStage)
-            follower.runDualStage (level.count, reduction, store);
+            follower.runDualStage (n, reduction, store);
         else
-            follower.runSingleStage (level.count, reduction, store);
+            follower.runSingleStage (n, reduction, store);
     }
 
     template <typename Curve>
