@@ -1,4 +1,4 @@
-#include "AllocationCounter.h"
+#include "support/AudioThreadCounter.h"
 #include "Decibels.h"
 #include "KavorCompressor.h"
 #include "KavorCompressorFeedback.h"
@@ -489,10 +489,10 @@ TEST (CompressorCore, LimiterSwitchesWithA36MillisecondFade)
 // Counts must see a real allocation, or the zero below would prove nothing.
 TEST (CompressorCore, AllocationCounterSeesAllocations)
 {
-    AllocationCounter counter;
+    AudioThreadCounter counter;
     void* p = ::operator new (64);
     ::operator delete (p);
-    EXPECT_EQ (counter.count(), 1);
+    EXPECT_EQ (counter.allocations(), 1);
 }
 
 // The audio thread allocates nothing, neither in the blocks nor in the setting changes that it
@@ -506,7 +506,7 @@ TEST (CompressorCore, NoAllocationWhileProcessingOrChangingSettings)
     mono->prepare (rate * 4.0, rate);
     mono->reset();
 
-    AllocationCounter counter;
+    AudioThreadCounter counter;
 
     for (int block = 0; block < 400; ++block)
     {
@@ -572,7 +572,8 @@ TEST (CompressorCore, NoAllocationWhileProcessingOrChangingSettings)
         ASSERT_TRUE (std::isfinite (audio.frames[31].left) && std::isfinite (monoAudio.samples[31])) << "block " << block;
     }
 
-    EXPECT_EQ (counter.count(), 0);
+    EXPECT_EQ (counter.allocations(), 0);
+    EXPECT_EQ (counter.locks(), 0);
 }
 
 } // namespace

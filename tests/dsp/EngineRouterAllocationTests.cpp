@@ -2,7 +2,7 @@
 // quality, every setting the dispatch sends, and every switch between them (quality changes with
 // their rate set-up and reset included) run in storage fixed at construction.
 
-#include "AllocationCounter.h"
+#include "support/AudioThreadCounter.h"
 #include "Decibels.h"
 #include "EngineRouter.h"
 
@@ -56,10 +56,10 @@ TEST (RouterAllocation, NothingAllocatedInAnyConfigurationQualityOrSwitch)
 
     double sink = 0.0;
     int frame = 0;
-    long allocations = 0;
+    int allocations = 0, locks = 0;
 
     {
-        AllocationCounter counter;
+        AudioThreadCounter counter;
 
         for (double rate : { 44100.0, 48000.0, 96000.0, 192000.0 })
         {
@@ -118,10 +118,12 @@ TEST (RouterAllocation, NothingAllocatedInAnyConfigurationQualityOrSwitch)
             }
         }
 
-        allocations = counter.count();
+        allocations = counter.allocations();
+        locks = counter.locks();
     }
 
     EXPECT_EQ (allocations, 0);
+    EXPECT_EQ (locks, 0);
     EXPECT_TRUE (std::isfinite (sink));
 }
 

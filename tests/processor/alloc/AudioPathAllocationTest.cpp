@@ -3,91 +3,10 @@
 
 #include "processor/ConfigTestProfile.h"
 #include "processor/TestProcessor.h"
+#include "support/AudioThreadCounter.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// JUCE's own containers (HeapBlock, hence AudioBuffer) allocate with malloc, not operator new,
-// so both are counted: the C allocator is wrapped around glibc's own entry points, and operator
-// new goes through it.
-extern "C"
-{
-    void* __libc_malloc (std::size_t);
-    void* __libc_calloc (std::size_t, std::size_t);
-    void* __libc_realloc (void*, std::size_t);
-    void* __libc_memalign (std::size_t, std::size_t);
-    void __libc_free (void*);
-}
-
-namespace
-{
-    thread_local bool counting = false;
-    std::atomic<int> allocations { 0 };
-
-    void noteAllocation() noexcept
-    {
-        if (counting)
-            ++allocations;
-    }
-
-    /** Counts the allocations this thread makes while it lives. */
-    struct CountAllocations
-    {
-        CountAllocations()   { allocations = 0; counting = true; }
-        ~CountAllocations()  { counting = false; }
-        int count() const    { return allocations.load(); }
-    };
-
-    void* allocateOrThrow (std::size_t size)
-    {
-        if (void* p = std::malloc (size == 0 ? 1 : size))
-            return p;
-
-        throw std::bad_alloc();
-    }
-
-    void* allocateAlignedOrThrow (std::size_t size, std::align_val_t alignment)
-    {
-        if (void* p = std::aligned_alloc ((std::size_t) alignment, size == 0 ? 1 : size))
-            return p;
-
-        throw std::bad_alloc();
-    }
-}
-
-extern "C"
-{
-    void* malloc (std::size_t size)                        { noteAllocation(); return __libc_malloc (size); }
-    void* calloc (std::size_t count, std::size_t size)     { noteAllocation(); return __libc_calloc (count, size); }
-    void* realloc (void* p, std::size_t size)              { noteAllocation(); return __libc_realloc (p, size); }
-    void* aligned_alloc (std::size_t a, std::size_t size)  { noteAllocation(); return __libc_memalign (a, size); }
-    void* memalign (std::size_t a, std::size_t size)       { noteAllocation(); return __libc_memalign (a, size); }
-    int posix_memalign (void** result, std::size_t a, std::size_t size)
-    {
-        noteAllocation();
-        *result = __libc_memalign (a, size);
-        return *result != nullptr ? 0 : 12;   // ENOMEM
-    }
-    void free (void* p)                                    { __libc_free (p); }
-}
-
-void* operator new (std::size_t size)                                   { return allocateOrThrow (size); }
-void* operator new[] (std::size_t size)                                 { return allocateOrThrow (size); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept   { return std::malloc (size == 0 ? 1 : size); }
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { return std::malloc (size == 0 ? 1 : size); }
-void* operator new (std::size_t size, std::align_val_t a)               { return allocateAlignedOrThrow (size, a); }
-void* operator new[] (std::size_t size, std::align_val_t a)             { return allocateAlignedOrThrow (size, a); }
-void operator delete (void* p) noexcept                                 { std::free (p); }
-void operator delete[] (void* p) noexcept                               { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept                    { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept                  { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept               { std::free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept             { std::free (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept  { std::free (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
 
 using namespace proctest;
 
@@ -96,22 +15,25 @@ TEST (AudioPathAllocationTest, TheCounterSeesEveryKindOfAllocation)
     int counted[3] = {};
 
     {
-        CountAllocations counter;
-        auto* p = new int (3);
+        AudioThreadCounter counter;
+        // Kept through a volatile pointer: the compiler may otherwise drop a new/delete pair.
+        int* volatile p = new int (3);
         delete p;
-        counted[0] = counter.count();
+        counted[0] = counter.allocations();
     }
 
     {
-        CountAllocations counter;
+        AudioThreadCounter counter;
         juce::HeapBlock<char> block (100);
-        counted[1] = counter.count();
+        char* volatile kept = block.get();
+        juce::ignoreUnused (kept);
+        counted[1] = counter.allocations();
     }
 
     {
-        CountAllocations counter;
+        AudioThreadCounter counter;
         juce::AudioBuffer<double> buffer (2, 64);
-        counted[2] = counter.count();
+        counted[2] = counter.allocations();
     }
 
     EXPECT_EQ (counted[0], 1) << "operator new is not counted";
@@ -150,7 +72,7 @@ TEST (AudioPathAllocationTest, TheAudioPathAllocatesNothing)
     int allocated = 0;
 
     {
-        CountAllocations counter;
+        AudioThreadCounter counter;
 
         for (int round = 0; round < 4; ++round)
         {
@@ -163,7 +85,7 @@ TEST (AudioPathAllocationTest, TheAudioPathAllocatesNothing)
             blocks += 6;
         }
 
-        allocated = counter.count();
+        allocated = counter.allocations();
     }
 
     EXPECT_EQ (allocated, 0) << "allocations on the audio path";

@@ -5,129 +5,12 @@
 
 #include "processor/ConfigTestProfile.h"
 #include "product/processor/VnlKavorXqAudioProcessor.h"
+#include "support/AudioThreadCounter.h"
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-#include <pthread.h>
-
 #include <array>
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
-
-// JUCE's containers allocate with malloc, not operator new, so both are counted: the C allocator
-// is wrapped around glibc's own entry points and operator new goes through it. Mutexes are
-// counted in front of glibc's pthread entry points, found once at start-up (JUCE's
-// CriticalSection and std::mutex both end there).
-extern "C"
-{
-    void* __libc_malloc (std::size_t);
-    void* __libc_calloc (std::size_t, std::size_t);
-    void* __libc_realloc (void*, std::size_t);
-    void* __libc_memalign (std::size_t, std::size_t);
-    void __libc_free (void*);
-}
-
-namespace
-{
-    using MutexCall = int (*) (pthread_mutex_t*);
-
-    MutexCall findNext (const char* name)
-    {
-        return reinterpret_cast<MutexCall> (dlsym (RTLD_NEXT, name));
-    }
-
-    // Found on first use too, since other start-up code may lock before this file's initialisers.
-    MutexCall nextMutexLock = findNext ("pthread_mutex_lock");
-    MutexCall nextMutexTryLock = findNext ("pthread_mutex_trylock");
-
-    thread_local bool counting = false;
-    std::atomic<int> allocations { 0 };
-    std::atomic<int> locks { 0 };
-
-    void noteAllocation() noexcept
-    {
-        if (counting)
-            ++allocations;
-    }
-
-    struct CountOnThisThread
-    {
-        CountOnThisThread()   { allocations = 0; locks = 0; counting = true; }
-        ~CountOnThisThread()  { counting = false; }
-    };
-
-    void* allocateOrThrow (std::size_t size)
-    {
-        if (void* p = std::malloc (size == 0 ? 1 : size))
-            return p;
-
-        throw std::bad_alloc();
-    }
-
-    void* allocateAlignedOrThrow (std::size_t size, std::align_val_t alignment)
-    {
-        if (void* p = std::aligned_alloc ((std::size_t) alignment, size == 0 ? 1 : size))
-            return p;
-
-        throw std::bad_alloc();
-    }
-}
-
-extern "C"
-{
-    void* malloc (std::size_t size)                        { noteAllocation(); return __libc_malloc (size); }
-    void* calloc (std::size_t count, std::size_t size)     { noteAllocation(); return __libc_calloc (count, size); }
-    void* realloc (void* p, std::size_t size)              { noteAllocation(); return __libc_realloc (p, size); }
-    void* aligned_alloc (std::size_t a, std::size_t size)  { noteAllocation(); return __libc_memalign (a, size); }
-    void* memalign (std::size_t a, std::size_t size)       { noteAllocation(); return __libc_memalign (a, size); }
-    int posix_memalign (void** result, std::size_t a, std::size_t size)
-    {
-        noteAllocation();
-        *result = __libc_memalign (a, size);
-        return *result != nullptr ? 0 : 12;   // ENOMEM
-    }
-    void free (void* p)                                    { __libc_free (p); }
-
-    int pthread_mutex_lock (pthread_mutex_t* m)
-    {
-        if (counting)
-            ++locks;
-
-        if (nextMutexLock == nullptr)
-            nextMutexLock = findNext ("pthread_mutex_lock");
-
-        return nextMutexLock (m);
-    }
-
-    int pthread_mutex_trylock (pthread_mutex_t* m)
-    {
-        if (counting)
-            ++locks;
-
-        if (nextMutexTryLock == nullptr)
-            nextMutexTryLock = findNext ("pthread_mutex_trylock");
-
-        return nextMutexTryLock (m);
-    }
-}
-
-void* operator new (std::size_t size)                                   { return allocateOrThrow (size); }
-void* operator new[] (std::size_t size)                                 { return allocateOrThrow (size); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept   { return std::malloc (size == 0 ? 1 : size); }
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { return std::malloc (size == 0 ? 1 : size); }
-void* operator new (std::size_t size, std::align_val_t a)               { return allocateAlignedOrThrow (size, a); }
-void* operator new[] (std::size_t size, std::align_val_t a)             { return allocateAlignedOrThrow (size, a); }
-void operator delete (void* p) noexcept                                 { std::free (p); }
-void operator delete[] (void* p) noexcept                               { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept                    { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept                  { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept               { std::free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept             { std::free (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept  { std::free (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
 
 namespace
 {
@@ -160,23 +43,26 @@ TEST (ProductAudioPathAllocationTest, TheCountersSeeAllocationsAndLocks)
     int counted[3] = {};
 
     {
-        CountOnThisThread counter;
-        auto* p = new int (3);
+        AudioThreadCounter counter;
+        // Kept through a volatile pointer: the compiler may otherwise drop a new/delete pair.
+        int* volatile p = new int (3);
         delete p;
-        counted[0] = allocations.load();
+        counted[0] = counter.allocations();
     }
 
     {
-        CountOnThisThread counter;
+        AudioThreadCounter counter;
         juce::HeapBlock<char> block (100);
-        counted[1] = allocations.load();
+        char* volatile kept = block.get();
+        juce::ignoreUnused (kept);
+        counted[1] = counter.allocations();
     }
 
     {
         juce::CriticalSection lock;
-        CountOnThisThread counter;
+        AudioThreadCounter counter;
         const juce::ScopedLock sl (lock);
-        counted[2] = locks.load();
+        counted[2] = counter.locks();
     }
 
     EXPECT_EQ (counted[0], 1) << "operator new is not counted";
@@ -225,7 +111,7 @@ TEST (ProductAudioPathAllocationTest, TheCompressorsAudioPathAllocatesNothingAnd
             int allocated = 0, locked = 0;
 
             {
-                CountOnThisThread counter;
+                AudioThreadCounter counter;
 
                 for (int quality = 0; quality < 4; ++quality)
                 {
@@ -254,8 +140,8 @@ TEST (ProductAudioPathAllocationTest, TheCompressorsAudioPathAllocatesNothingAnd
                     }
                 }
 
-                allocated = allocations.load();
-                locked = locks.load();
+                allocated = counter.allocations();
+                locked = counter.locks();
             }
 
             EXPECT_EQ (allocated, 0) << label << ": allocations on the audio path";
