@@ -11,6 +11,17 @@ namespace kavor
 // so one piece of stage code serves both engines.
 namespace halfband
 {
+    // Tells the compiler the value lives in a register it cannot reload from memory, so it is
+    // loaded once and reused rather than loaded again into each multiply. No instruction.
+    inline void keepInRegister (DoublePair& p) noexcept
+    {
+#if KAVOR_DOUBLE_PAIR_SSE2 && defined(__GNUC__)
+        asm ("" : "+x" (p.v));
+#else
+        (void) p;
+#endif
+    }
+
     inline double scaled (double x, double g) noexcept { return x * g; }
 
     inline StereoFrame scaled (const StereoFrame& x, double g) noexcept
@@ -76,20 +87,34 @@ namespace halfband
         const double* const c = pairedCoefficients;
         DoublePair previous = DoublePair::loadAligned (h - 2);
 
+        // Each coefficient and each history frame is loaded once and used from a register for
+        // both outputs: the loads, not the arithmetic, limit this loop.
         for (int k = 0; k < count; k += 4)
         {
-            const DoublePair h0 = DoublePair::loadAligned (h + 2 * k);
-            const DoublePair h1 = DoublePair::loadAligned (h + 2 * k + 2);
-            const DoublePair h2 = DoublePair::loadAligned (h + 2 * k + 4);
-            const DoublePair h3 = DoublePair::loadAligned (h + 2 * k + 6);
-            a0 = a0 + DoublePair::loadAligned (c + 2 * k) * h0;
-            b0 = b0 + DoublePair::loadAligned (c + 2 * k) * previous;
-            a1 = a1 + DoublePair::loadAligned (c + 2 * k + 2) * h1;
-            b1 = b1 + DoublePair::loadAligned (c + 2 * k + 2) * h0;
-            a2 = a2 + DoublePair::loadAligned (c + 2 * k + 4) * h2;
-            b2 = b2 + DoublePair::loadAligned (c + 2 * k + 4) * h1;
-            a3 = a3 + DoublePair::loadAligned (c + 2 * k + 6) * h3;
-            b3 = b3 + DoublePair::loadAligned (c + 2 * k + 6) * h2;
+            DoublePair c0 = DoublePair::loadAligned (c + 2 * k);
+            DoublePair h0 = DoublePair::loadAligned (h + 2 * k);
+            keepInRegister (c0);
+            keepInRegister (h0);
+            a0 = a0 + c0 * h0;
+            b0 = b0 + c0 * previous;
+            DoublePair c1 = DoublePair::loadAligned (c + 2 * k + 2);
+            DoublePair h1 = DoublePair::loadAligned (h + 2 * k + 2);
+            keepInRegister (c1);
+            keepInRegister (h1);
+            a1 = a1 + c1 * h1;
+            b1 = b1 + c1 * h0;
+            DoublePair c2 = DoublePair::loadAligned (c + 2 * k + 4);
+            DoublePair h2 = DoublePair::loadAligned (h + 2 * k + 4);
+            keepInRegister (c2);
+            keepInRegister (h2);
+            a2 = a2 + c2 * h2;
+            b2 = b2 + c2 * h1;
+            DoublePair c3 = DoublePair::loadAligned (c + 2 * k + 6);
+            DoublePair h3 = DoublePair::loadAligned (h + 2 * k + 6);
+            keepInRegister (c3);
+            keepInRegister (h3);
+            a3 = a3 + c3 * h3;
+            b3 = b3 + c3 * h2;
             previous = h3;
         }
 
