@@ -3,7 +3,9 @@
 #include "Decibels.h"
 #include "DoublePair.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace kavor
 {
@@ -69,21 +71,17 @@ void PeakLimiter::process (StereoBlock& audio) noexcept
                    DoublePair::load (re.x1), DoublePair::load (re.y1) };
     }
 
-    StereoBlock instant;
-    instant.count = n;
-
-    for (int i = 0; i < n; ++i)
+    // One frame of the held stages for the instantaneous gains il, ir: smoothing, release and the
+    // soft minimum with the gains held so far; returns the frame's gains.
+    const auto step = [&] (StageRun (&stageRuns)[limiterStageCount], double il, double ir) noexcept
     {
-        const StereoFrame a = audio.frames[i];
-        const double il = softCeiling (curve, std::abs (a.left) * inverseThreshold);
-        const double ir = softCeiling (curve, std::abs (a.right) * inverseThreshold);
         const DoublePair decibels = DoublePair::of (gainToDecibelsNearUnity (il), gainToDecibelsNearUnity (ir));
         double sl = il;
         double sr = ir;
 
         for (int k = 0; k < limiterStageCount; ++k)
         {
-            StageRun& r = run[k];
+            StageRun& r = stageRuns[k];
             const DoublePair x = decibels;
             const DoublePair y = r.b0 * x + r.b1 * r.s1 + r.b2 * r.s2 + r.b3 * r.s3 + r.a1 * r.t1 + r.a2 * r.t2 + r.a3 * r.t3;
             r.s3 = r.s2;
@@ -111,9 +109,52 @@ void PeakLimiter::process (StereoBlock& audio) noexcept
             sr = softMinimum (sr, hr, k0);
         }
 
-        instant.frames[i] = { sl, sr };
-        audio.frames[i].left *= sl;
-        audio.frames[i].right *= sr;
+        return StereoFrame { sl, sr };
+    };
+
+    StereoBlock instant;
+    instant.count = n;
+
+    // At rest every level of the block lies below the knee (instantaneous gain exactly 1, 0 dB)
+    // and the stages sit where a 0 dB frame leaves them unchanged to the bit: every frame then
+    // computes the same gains, so one frame's work serves the block.
+    bool belowKnee = true;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const StereoFrame a = audio.frames[i];
+        belowKnee &= (std::abs (a.left) * inverseThreshold < curve.kneeStart) & (std::abs (a.right) * inverseThreshold < curve.kneeStart);
+    }
+
+    if (belowKnee && n > 0)
+    {
+        StageRun probe[limiterStageCount];
+        std::copy (run, run + limiterStageCount, probe);
+        const StereoFrame g = step (probe, 1.0, 1.0);
+
+        if (std::memcmp (probe, run, sizeof (run)) == 0)
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                instant.frames[i] = g;
+                audio.frames[i].left *= g.left;
+                audio.frames[i].right *= g.right;
+            }
+
+            gainFollower.process (instant);
+            return;
+        }
+    }
+
+    for (int i = 0; i < n; ++i)
+    {
+        const StereoFrame a = audio.frames[i];
+        const double il = softCeiling (curve, std::abs (a.left) * inverseThreshold);
+        const double ir = softCeiling (curve, std::abs (a.right) * inverseThreshold);
+        const StereoFrame g = step (run, il, ir);
+        instant.frames[i] = g;
+        audio.frames[i].left *= g.left;
+        audio.frames[i].right *= g.right;
     }
 
     for (int k = 0; k < limiterStageCount; ++k)
