@@ -2,8 +2,10 @@
 
 #include "AnalogSection.h"
 #include "Decibels.h"
+#include "DoublePair.h"
 #include "DspFunctions.h"
 #include "FilterDesign.h"
+#include "MathConstants.h"
 
 #include <cmath>
 
@@ -402,40 +404,116 @@ double MidEq::dynamicFrame (double gain) noexcept
     return amount;
 }
 
-void MidEq::processDynamic (StereoBlock& block, const StereoBlock& gains) noexcept
+void MidEq::dynamicFrames (const double* gains, int count, DynamicBlock& out) noexcept
 {
-    const StereoBlock input = block;
-    process (block);
+    static const double decibelsPerNeper = 20.0 / std::log (10.0);
+    const auto both = [] (double v) { return DoublePair::both (v); };
+    int i = 0;
+
+    // Each lane takes dynamicFrame's steps for its own frame.
+    for (; i + 1 < count; i += 2)
+    {
+        const double gl = gains[i] > 1e-6 ? gains[i] : 1e-6;
+        const double gr = gains[i + 1] > 1e-6 ? gains[i + 1] : 1e-6;
+        const DoublePair d = DoublePair::of (std::log (gl), std::log (gr)) * both (decibelsPerNeper);
+        const DoublePair amount = padeTanhPair (d * both (-1.0 / 6.0));
+        DoublePair u = d * both (-1.0 / 12.0);
+        u = select (lessThan (u, both (0.0)), both (0.0), select (greaterThan (u, both (1.0)), both (1.0), u));
+
+        const DoublePair s = both (15.0) * u + both (1.0);
+        const DoublePair c = both (pi) * s;
+        const DoublePair inverse = both (1.0) / (both (rate) + c);
+        const DoublePair b0 = both (rate) * inverse;
+        const DoublePair a1 = (both (rate) - c) * inverse;
+        const DoublePair above = s * both (inverseRate);
+
+        storeLanes (amount, out.amount + i, out.amount + i + 1);
+
+        for (int lane = 0; lane < 2; ++lane)
+        {
+            const bool stop = (lane == 0 ? above.left() : above.right()) >= 0.5;
+            const double laneB0 = lane == 0 ? b0.left() : b0.right();
+            out.b0[i + lane] = stop ? 0.0 : laneB0;
+            out.b1[i + lane] = stop ? 0.0 : -laneB0;
+            out.a1[i + lane] = stop ? 0.0 : (lane == 0 ? a1.left() : a1.right());
+        }
+    }
+
     DynamicHighpass& h = dynamicHighpass;
 
-    for (int i = 0; i < block.count; ++i)
+    for (; i < count; ++i)
     {
-        const double amount = dynamicFrame ((gains.frames[i].left + gains.frames[i].right) * 0.5);
+        out.amount[i] = dynamicFrame (gains[i]);
+        out.b0[i] = h.b0;
+        out.b1[i] = h.b1;
+        out.a1[i] = h.a1;
+    }
+
+    if (count > 0)
+    {
+        h.b0 = out.b0[count - 1];
+        h.b1 = out.b1[count - 1];
+        h.a1 = out.a1[count - 1];
+    }
+}
+
+void MidEq::processDynamic (StereoBlock& block, const StereoBlock& gains) noexcept
+{
+    const int n = block.count;
+    const StereoBlock input = block;
+    process (block);
+
+    double mean[blockCapacity];
+
+    for (int i = 0; i < n; ++i)
+        mean[i] = (gains.frames[i].left + gains.frames[i].right) * 0.5;
+
+    DynamicBlock run;
+    dynamicFrames (mean, n, run);
+    DynamicHighpass& h = dynamicHighpass;
+    StereoFrame x1 = h.x1;
+    StereoFrame y1 = h.y1;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const double amount = run.amount[i];
         const StereoFrame p = input.frames[i];
         const StereoFrame b = p + amount * (block.frames[i] - p);
-        const StereoFrame y = h.b0 * b + h.b1 * h.x1 + h.a1 * h.y1;
-        h.x1 = b;
-        h.y1 = y;
+        const StereoFrame y = run.b0[i] * b + run.b1[i] * x1 + run.a1[i] * y1;
+        x1 = b;
+        y1 = y;
         block.frames[i] = y;
     }
+
+    h.x1 = x1;
+    h.y1 = y1;
 }
 
 void MidEq::processDynamic (MonoBlock& block, const MonoBlock& gains) noexcept
 {
+    const int n = block.count;
     const MonoBlock input = block;
     process (block);
-    DynamicHighpass& h = dynamicHighpass;
 
-    for (int i = 0; i < block.count; ++i)
+    DynamicBlock run;
+    dynamicFrames (gains.samples, n, run);
+    DynamicHighpass& h = dynamicHighpass;
+    double x1 = h.x1.left;
+    double y1 = h.y1.left;
+
+    for (int i = 0; i < n; ++i)
     {
-        const double amount = dynamicFrame (gains.samples[i]);
+        const double amount = run.amount[i];
         const double p = input.samples[i];
         const double b = p + amount * (block.samples[i] - p);
-        const double y = h.b0 * b + h.b1 * h.x1.left + h.a1 * h.y1.left;
-        h.x1.left = b;
-        h.y1.left = y;
+        const double y = run.b0[i] * b + run.b1[i] * x1 + run.a1[i] * y1;
+        x1 = b;
+        y1 = y;
         block.samples[i] = y;
     }
+
+    h.x1.left = x1;
+    h.y1.left = y1;
 }
 
 void MidEq::reset() noexcept

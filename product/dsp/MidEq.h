@@ -126,6 +126,19 @@ private:
     // Sets the blend amount and the high-pass for a frame's gain; returns the amount.
     double dynamicFrame (double gain) noexcept;
 
+    // The blend amounts and high-pass coefficients of a block's frames, as dynamicFrame would set
+    // them frame by frame; the high-pass keeps the last frame's. They depend on the gains alone,
+    // so they are worked out ahead of the high-pass recursion, two frames at a time.
+    struct DynamicBlock
+    {
+        double amount[blockCapacity];
+        double b0[blockCapacity];
+        double b1[blockCapacity];
+        double a1[blockCapacity];
+    };
+
+    void dynamicFrames (const double* gains, int count, DynamicBlock& out) noexcept;
+
     MonoBandSet left;
     MonoBandSet right;
     SharedBandSet shared;
