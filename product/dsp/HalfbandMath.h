@@ -89,6 +89,7 @@ namespace halfband
 
         // Each coefficient and each history frame is loaded once and used from a register for
         // both outputs: the loads, not the arithmetic, limit this loop.
+#pragma GCC unroll 2
         for (int k = 0; k < count; k += 4)
         {
             DoublePair c0 = DoublePair::loadAligned (c + 2 * k);
