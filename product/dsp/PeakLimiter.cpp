@@ -136,12 +136,11 @@ void PeakLimiter::process (StereoBlock& audio) noexcept
         {
             for (int i = 0; i < n; ++i)
             {
-                instant.frames[i] = g;
                 audio.frames[i].left *= g.left;
                 audio.frames[i].right *= g.right;
             }
 
-            gainFollower.process (instant);
+            gainFollower.processConstant (g, n);
             return;
         }
     }

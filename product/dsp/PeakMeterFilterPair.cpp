@@ -4,6 +4,7 @@
 #include "FilterDesign.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace kavor
 {
@@ -45,6 +46,31 @@ void PeakMeterFilterPair::process (const StereoBlock& block) noexcept
     sy.store (smoothing.y1);
     release.x1 = previous;
     release.y1 = output;
+}
+
+void PeakMeterFilterPair::processConstant (const StereoFrame& frame, int count) noexcept
+{
+    if (count <= 0)
+        return;
+
+    const StereoFirstOrderSection smoothingBefore = smoothing;
+    const FirstOrderSection releaseBefore = release;
+    StereoBlock one;
+    one.count = 1;
+    one.frames[0] = frame;
+    process (one);
+
+    if (std::memcmp (&smoothingBefore, &smoothing, sizeof (smoothing)) == 0
+        && std::memcmp (&releaseBefore, &release, sizeof (release)) == 0)
+        return;
+
+    StereoBlock rest;
+    rest.count = count - 1;
+
+    for (int i = 0; i < rest.count; ++i)
+        rest.frames[i] = frame;
+
+    process (rest);
 }
 
 void PeakMeterFilterPair::reset() noexcept

@@ -20,6 +20,10 @@ public:
     // Reads the block, does not change it.
     void process (const StereoBlock& block) noexcept;
 
+    // The same as process over count copies of one frame. When one frame leaves the states
+    // unchanged to the bit, so do all the others, and only that one is computed.
+    void processConstant (const StereoFrame& frame, int count) noexcept;
+
     // An inverted meter's smoother starts at the steady state of a constant gain of 1, so it
     // shows no reduction; a plain one at 0. The release starts at 0.
     void reset() noexcept;
