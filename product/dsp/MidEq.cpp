@@ -54,7 +54,8 @@ namespace
     // One band set over one channel (Biquad, double) or both channels with shared coefficients
     // (StereoBiquad, StereoFrame).
     template <typename Section, typename Sample, typename Plan>
-    void runBandSet (Section* bands, const Plan& plan, Sample* data, int n) noexcept
+    void runBandSet (Section* bands, const Plan& plan, Sample* data, int n, bool boostsDone = false,
+                     bool cutsDone = false) noexcept
     {
         if (n <= 0)
             return;
@@ -66,7 +67,7 @@ namespace
             input[i] = data[i];
 
         // Boosts in parallel, each fed the stage input scaled by g - 1.
-        for (int k = 0; k < plan.boostCount; ++k)
+        for (int k = 0; k < (boostsDone ? 0 : plan.boostCount); ++k)
         {
             const int b = plan.boost[k];
             const double scale = plan.scale[b];
@@ -81,7 +82,7 @@ namespace
         }
 
         // Cuts in one feedback loop: y = S - Σ band(h·y), solved for y sample by sample.
-        if (plan.cutCount > 0)
+        if (plan.cutCount > 0 && ! cutsDone)
         {
             for (int i = 0; i < n; ++i)
             {
@@ -121,6 +122,134 @@ namespace
 
             for (int k = 0; k < plan.idleCount; ++k)
                 bands[plan.idle[k]].advance (work, n);
+        }
+    }
+}
+
+namespace
+{
+    // The boosts of the left and right band sets (the same bands boosting in each) in one pass, a
+    // channel in each lane of a register pair with its own coefficients, every band per frame:
+    // the bands' recursions overlap instead of running one block after another. Each lane takes
+    // the steps runBandSet's boost loop takes, and adds the bands to the frame in the same order.
+    template <typename Plan>
+    void runBoostsPaired (Biquad* leftBands, const Plan& leftPlan, Biquad* rightBands, const Plan& rightPlan,
+                          double* l, double* r, int n) noexcept
+    {
+        struct Band
+        {
+            DoublePair scale, b0, b1, b2, a1, a2;
+            DoublePair s1, s2, t1, t2;
+        };
+
+        Band bands[MidEq::bandCount];
+        const int count = leftPlan.boostCount;
+
+        for (int k = 0; k < count; ++k)
+        {
+            const Biquad& a = leftBands[leftPlan.boost[k]];
+            const Biquad& b = rightBands[rightPlan.boost[k]];
+            bands[k] = { DoublePair::of (leftPlan.scale[leftPlan.boost[k]], rightPlan.scale[rightPlan.boost[k]]),
+                         DoublePair::of (a.b0, b.b0), DoublePair::of (a.b1, b.b1), DoublePair::of (a.b2, b.b2),
+                         DoublePair::of (a.a1, b.a1), DoublePair::of (a.a2, b.a2),
+                         DoublePair::of (a.x1, b.x1), DoublePair::of (a.x2, b.x2),
+                         DoublePair::of (a.y1, b.y1), DoublePair::of (a.y2, b.y2) };
+        }
+
+        for (int i = 0; i < n; ++i)
+        {
+            const DoublePair input = loadLanes (l + i, r + i);
+            DoublePair sum = input;
+
+            for (int k = 0; k < count; ++k)
+            {
+                Band& band = bands[k];
+                const DoublePair x = band.scale * input;
+                const DoublePair y = band.b0 * x + band.b1 * band.s1 + band.b2 * band.s2 + band.a1 * band.t1 + band.a2 * band.t2;
+                band.s2 = band.s1;
+                band.s1 = x;
+                band.t2 = band.t1;
+                band.t1 = y;
+                sum = sum + y;
+            }
+
+            storeLanes (sum, l + i, r + i);
+        }
+
+        for (int k = 0; k < count; ++k)
+        {
+            Biquad& a = leftBands[leftPlan.boost[k]];
+            Biquad& b = rightBands[rightPlan.boost[k]];
+            storeLanes (bands[k].s1, &a.x1, &b.x1);
+            storeLanes (bands[k].s2, &a.x2, &b.x2);
+            storeLanes (bands[k].t1, &a.y1, &b.y1);
+            storeLanes (bands[k].t2, &a.y2, &b.y2);
+        }
+    }
+
+    // The cut loops of the left and right band sets (the same bands cutting in each) in one pass,
+    // a channel in each lane with its own coefficients; each lane takes runBandSet's steps.
+    template <typename Plan>
+    void runCutsPaired (Biquad* leftBands, const Plan& leftPlan, Biquad* rightBands, const Plan& rightPlan,
+                        double* l, double* r, int n) noexcept
+    {
+        struct Band
+        {
+            DoublePair scale, b0, b1, b2, a1, a2;
+            DoublePair x1, x2, y1, y2;
+        };
+
+        Band bands[MidEq::bandCount];
+        const int count = leftPlan.cutCount;
+        const DoublePair cutInverse = DoublePair::of (leftPlan.cutInverse, rightPlan.cutInverse);
+
+        for (int k = 0; k < count; ++k)
+        {
+            const Biquad& a = leftBands[leftPlan.cut[k]];
+            const Biquad& b = rightBands[rightPlan.cut[k]];
+            bands[k] = { DoublePair::of (leftPlan.scale[leftPlan.cut[k]], rightPlan.scale[rightPlan.cut[k]]),
+                         DoublePair::of (a.b0, b.b0), DoublePair::of (a.b1, b.b1), DoublePair::of (a.b2, b.b2),
+                         DoublePair::of (a.a1, b.a1), DoublePair::of (a.a2, b.a2),
+                         DoublePair::of (a.x1, b.x1), DoublePair::of (a.x2, b.x2),
+                         DoublePair::of (a.y1, b.y1), DoublePair::of (a.y2, b.y2) };
+        }
+
+        for (int i = 0; i < n; ++i)
+        {
+            DoublePair known[MidEq::bandCount];
+            DoublePair knownSum = DoublePair::both (0.0);
+
+            for (int k = 0; k < count; ++k)
+            {
+                const Band& s = bands[k];
+                known[k] = s.b1 * s.x1 + s.b2 * s.x2 + s.a1 * s.y1 + s.a2 * s.y2;
+                knownSum = knownSum + known[k];
+            }
+
+            const DoublePair y = cutInverse * (loadLanes (l + i, r + i) - knownSum);
+
+            for (int k = 0; k < count; ++k)
+            {
+                Band& s = bands[k];
+                const DoublePair in = s.scale * y;
+                const DoublePair out = s.b0 * in + known[k];
+                s.x2 = s.x1;
+                s.x1 = in;
+                s.y2 = s.y1;
+                s.y1 = out;
+            }
+
+            storeLanes (y, l + i, r + i);
+        }
+
+        for (int k = 0; k < count; ++k)
+        {
+            Biquad& a = leftBands[leftPlan.cut[k]];
+            Biquad& b = rightBands[rightPlan.cut[k]];
+            storeLanes (bands[k].x1, &a.x1, &b.x1);
+            storeLanes (bands[k].x2, &a.x2, &b.x2);
+            storeLanes (bands[k].y1, &a.y1, &b.y1);
+            storeLanes (bands[k].y2, &a.y2, &b.y2);
         }
     }
 }
@@ -349,8 +478,20 @@ void MidEq::process (StereoBlock& block) noexcept
             r[i] = block.frames[i].right;
         }
 
-        runBandSet (left.bands, left.plan, l, n);
-        runBandSet (right.bands, right.plan, r, n);
+        const bool pairedBoosts = n > 0 && left.plan.boostCount > 0 && left.plan.boostCount == right.plan.boostCount;
+
+        // Cuts pair only after paired boosts, so each channel still runs its boosts before its cuts.
+        const bool pairedCuts = (pairedBoosts || left.plan.boostCount + right.plan.boostCount == 0) && n > 0
+                              && left.plan.cutCount > 0 && left.plan.cutCount == right.plan.cutCount;
+
+        if (pairedBoosts)
+            runBoostsPaired (left.bands, left.plan, right.bands, right.plan, l, r, n);
+
+        if (pairedCuts)
+            runCutsPaired (left.bands, left.plan, right.bands, right.plan, l, r, n);
+
+        runBandSet (left.bands, left.plan, l, n, pairedBoosts, pairedCuts);
+        runBandSet (right.bands, right.plan, r, n, pairedBoosts, pairedCuts);
 
         for (int i = 0; i < n; ++i)
             block.frames[i] = { l[i] * normalisationGain, r[i] * normalisationGain };
