@@ -23,15 +23,26 @@ void BasicDelayLine<Sample>::process (const Sample* in, Sample* out, int count) 
     }
 
     Sample* const data = buffer.data();
+    int i = 0;
 
-    for (int i = 0; i < count; ++i)
+    // In runs up to the end of the ring, so the wrap is checked once per run, not per sample.
+    while (i < count)
     {
-        // Read before write: in and out may be the same sample.
-        const Sample x = in[i];
-        out[i] = data[position];
-        data[position] = x;
+        const int run = static_cast<int> (std::min<uint32_t> (static_cast<uint32_t> (count - i), size - position));
+        Sample* const ring = data + position;
 
-        if (++position == size)
+        for (int j = 0; j < run; ++j)
+        {
+            // Read before write: in and out may be the same sample.
+            const Sample x = in[i + j];
+            out[i + j] = ring[j];
+            ring[j] = x;
+        }
+
+        i += run;
+        position += static_cast<uint32_t> (run);
+
+        if (position == size)
             position = 0;
     }
 }
