@@ -205,6 +205,42 @@ void MonoPeakLimiter::process (MonoBlock& audio) noexcept
     instant.count = n;
     decibels.count = n;
 
+    // At rest (every level below the knee, and the stages unchanged to the bit by a 0 dB
+    // sample) every sample computes the same gain: one sample's work serves the block.
+    bool belowKnee = n > 0;
+
+    for (int i = 0; i < n; ++i)
+        belowKnee &= std::abs (audio.samples[i]) * inverseThreshold < curve.kneeStart;
+
+    if (belowKnee)
+    {
+        MonoLimiterStage probe[limiterStageCount];
+        std::copy (stages, stages + limiterStageCount, probe);
+        MonoBlock zero;
+        zero.count = 1;
+        zero.samples[0] = gainToDecibelsNearUnity (1.0);
+        double s = 1.0;
+
+        for (int k = 0; k < limiterStageCount; ++k)
+        {
+            MonoBlock held;
+            probe[k].process (zero, held);
+            s = softMinimum (s, held.samples[0], k0);
+        }
+
+        if (std::memcmp (probe, stages, sizeof (stages)) == 0)
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                instant.samples[i] = s;
+                audio.samples[i] *= s;
+            }
+
+            gainFollower.process (instant);
+            return;
+        }
+    }
+
     for (int i = 0; i < n; ++i)
     {
         const double s = softCeiling (curve, std::abs (audio.samples[i]) * inverseThreshold);
