@@ -1,5 +1,6 @@
 #include "LoudnessMatcher.h"
 
+#include "DoublePair.h"
 #include "LoudnessWeighting.h"
 
 namespace kavor
@@ -60,6 +61,70 @@ void LoudnessMatcher::reset() noexcept
     loudnessGain = 1.0;
 }
 
+namespace
+{
+    // One weighting section's coefficients and states in locals; step is StereoBiquad's
+    // expression for a frame, lane by lane.
+    struct SectionRun
+    {
+        explicit SectionRun (const StereoBiquad& f) noexcept
+            : b0 (DoublePair::both (f.b0)), b1 (DoublePair::both (f.b1)), b2 (DoublePair::both (f.b2)),
+              a1 (DoublePair::both (f.a1)), a2 (DoublePair::both (f.a2)),
+              s1 (DoublePair::load (f.x1)), s2 (DoublePair::load (f.x2)),
+              t1 (DoublePair::load (f.y1)), t2 (DoublePair::load (f.y2))
+        {
+        }
+
+        DoublePair step (DoublePair x) noexcept
+        {
+            const DoublePair y = b0 * x + b1 * s1 + b2 * s2 + a1 * t1 + a2 * t2;
+            s2 = s1;
+            s1 = x;
+            t2 = t1;
+            t1 = y;
+            return y;
+        }
+
+        void store (StereoBiquad& f) const noexcept
+        {
+            s1.store (f.x1);
+            s2.store (f.x2);
+            t1.store (f.y1);
+            t2.store (f.y2);
+        }
+
+        const DoublePair b0, b1, b2, a1, a2;
+        DoublePair s1, s2, t1, t2;
+    };
+
+    // A weighting set's three sections for a pass.
+    struct WeightingRun
+    {
+        explicit WeightingRun (const LoudnessMatcher::WeightingSet& set) noexcept
+            : highShelf (set.highShelf), highpass (set.highpass), lowpass (set.lowpass)
+        {
+        }
+
+        // The running RMS level of one frame, left and right averaged, as weightedLevel and
+        // process compute it.
+        double level (const StereoFrame& frame) noexcept
+        {
+            DoublePair x = highpass.step (highShelf.step (DoublePair::load (frame)));
+            x = lowpass.step (x * x);
+            return (loudness::levelFromMeanSquare (x.left()) + loudness::levelFromMeanSquare (x.right())) / 2.0;
+        }
+
+        void store (LoudnessMatcher::WeightingSet& set) const noexcept
+        {
+            highShelf.store (set.highShelf);
+            highpass.store (set.highpass);
+            lowpass.store (set.lowpass);
+        }
+
+        SectionRun highShelf, highpass, lowpass;
+    };
+} // namespace
+
 void LoudnessMatcher::process (const StereoBlock& dryBlock, const StereoBlock& wetBlock) noexcept
 {
     const int n = dryBlock.count;
@@ -67,27 +132,29 @@ void LoudnessMatcher::process (const StereoBlock& dryBlock, const StereoBlock& w
     if (n <= 0)
         return;
 
-    StereoBlock d = dryBlock;
-    StereoBlock w = wetBlock;
-    dry.weightedLevel (d);
-    wet.weightedLevel (w);
-
+    // Both weighting sets, the ratio and its smoother per frame in one pass, so the sections'
+    // recursions overlap instead of running block after block; every step is the one the
+    // separate passes take.
+    WeightingRun d (dry);
+    WeightingRun w (wet);
+    BiquadRunner smoother (ratioSmoother);
     const double gate = loudness::gate();
     double q = loudnessGain;
-    double ratios[blockCapacity];
 
     for (int i = 0; i < n; ++i)
     {
-        const double dl = (d.frames[i].left + d.frames[i].right) / 2.0;
-        const double wl = (w.frames[i].left + w.frames[i].right) / 2.0;
+        const double dl = d.level (dryBlock.frames[i]);
+        const double wl = w.level (wetBlock.frames[i]);
 
         if (dl > gate && wl > gate)
             q = wl / dl;
 
-        ratios[i] = q;
+        smoother.step (q);
     }
 
-    ratioSmoother.advance (ratios, n);
+    d.store (dry);
+    w.store (wet);
+    smoother.store (ratioSmoother);
     loudnessGain = ratioSmoother.y1;
 }
 
