@@ -38,13 +38,15 @@ std::unique_ptr<EngineRouter> makeRouter (int quality, bool feedback, int route,
     router->setTimes (0.005, 0.1, 0.5, true);
     router->setCurve (4.0, 0.5, decibelsToGain (-24.0), false, false, decibelsToGain (6.0));
     router->setDualStage (true, 0.03, 0.6, 0.9);
+    // The seed first, as the product's dispatch sends it: the mid EQ designs its left and right
+    // bands when its setting arrives.
+    router->setSeed (4711);
     router->setMidEq (decibelsToGain (3.0), 2);
     router->setLimiter (decibelsToGain (-1.0), true);
     router->setLoFi (lofi);
     router->setSaturation (1, decibelsToGain (6.0));
     router->setStereoLink (1, 250.0 / rate);
     router->setMeterSpeed (false);
-    router->setSeed (4711);
     router->setBypass (false);
     router->reset();
     return router;

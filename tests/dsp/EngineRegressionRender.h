@@ -78,13 +78,15 @@ inline std::unique_ptr<EngineRouter> makeRegressionRouter (const EngineCase& c)
     router->setTimes (0.005, 0.1, 0.5, true);
     router->setCurve (4.0, 0.5, decibelsToGain (-24.0), false, false, decibelsToGain (6.0));
     router->setDualStage (true, 0.03, 0.6, 0.9);
+    // The seed first, as the product's dispatch sends it: the mid EQ designs its left and right
+    // bands when its setting arrives.
+    router->setSeed (4711);
     router->setMidEq (decibelsToGain (3.0), c.midEqMode);
     router->setLimiter (decibelsToGain (-1.0), true);
     router->setLoFi (c.lofi);
     router->setSaturation (c.saturationMode, decibelsToGain (6.0));
     router->setStereoLink (c.linkMode, 250.0 / c.rate);
     router->setMeterSpeed (false);
-    router->setSeed (4711);
     router->setBypass (false);
     router->reset();
     return router;
