@@ -3,6 +3,8 @@
 // state moved bit-exactly into a fresh instance.
 
 #include "PluginHost.h"
+#include "framework/params/ParamManager.h"
+#include "product/processor/KavorParameters.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +80,30 @@ namespace
             const auto quiet = signal (2, 2048, options.sampleRate, 0.0);
             kavorhost::render (plugin, quiet, &quiet, options);
         }
+
+        /** Runs the message loop until the host's copy of every parameter holds the reference's
+            value (false after a generous time). */
+        static bool waitForHostView (juce::AudioPluginInstance& plugin, const ParamManager& reference)
+        {
+            const auto deadline = juce::Time::getMillisecondCounter() + 20000;
+
+            for (;;)
+            {
+                bool matches = true;
+
+                for (int i = 0; i < KavorParameters::count; ++i)
+                    if (plugin.getParameters()[i]->getValue() != reference.getParam (i)->getNormalisedValue())
+                        matches = false;
+
+                if (matches)
+                    return true;
+
+                if (juce::Time::getMillisecondCounter() > deadline)
+                    return false;
+
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+            }
+        }
     };
 
     TEST_P (ProductHostTest, ListsTheFortyFourParametersWithNamesAndTexts)
@@ -117,17 +143,39 @@ namespace
         ASSERT_EQ (plugin->getNumPrograms(), 38);
         EXPECT_EQ (plugin->getProgramName (0), "Default");
 
+        // The same bank outside the plug-in, stepped through the same programs, tells what the
+        // host's view of each parameter must come to.
+        std::unique_ptr<ParamManager> reference (KavorParameters::create());
         juce::Array<juce::MemoryBlock> states;
 
-        for (int p = 0; p < 14; ++p)
+        const auto select = [&] (int program)
         {
-            plugin->setCurrentProgram (p);
-            settle (*plugin, {});
-            EXPECT_EQ (plugin->getCurrentProgram(), p);
-            EXPECT_TRUE (plugin->getProgramName (p).isNotEmpty()) << "program " << p;
+            plugin->setCurrentProgram (program);
+            reference->selectPreset (program, true);
 
             juce::MemoryBlock state;
             plugin->getStateInformation (state);
+
+            // A VST3 plug-in reports a program's values from its own message thread. Until that
+            // report has landed, the next process call would hand the host's copies of the old
+            // program's values back to the plug-in, as it would in any host that switches programs
+            // faster than the plug-in can report them.
+            EXPECT_TRUE (waitForHostView (*plugin, *reference)) << "program " << program;
+
+            // With the host's copies up to date, processing leaves the program as it is.
+            settle (*plugin, {});
+            juce::MemoryBlock afterProcessing;
+            plugin->getStateInformation (afterProcessing);
+            EXPECT_EQ (afterProcessing, state) << "program " << program << " changed while processing";
+
+            EXPECT_EQ (plugin->getCurrentProgram(), program);
+            return state;
+        };
+
+        for (int p = 0; p < 14; ++p)
+        {
+            const auto state = select (p);
+            EXPECT_TRUE (plugin->getProgramName (p).isNotEmpty()) << "program " << p;
 
             for (int other = 0; other < states.size(); ++other)
                 EXPECT_NE (state, states.getReference (other)) << "programs " << other << " and " << p << " hold the same values";
@@ -135,18 +183,12 @@ namespace
             states.add (state);
         }
 
-        // The host's own view of the values follows the program.
-        plugin->setCurrentProgram (9);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
-        settle (*plugin, {});
+        // The host's own view of the values follows the program, texts included.
+        EXPECT_EQ (select (9), states.getReference (9));
         EXPECT_EQ (plugin->getParameters()[28]->getCurrentValueAsText(), "-1.1") << "Output of \"Less Colorful\"";
         EXPECT_EQ (plugin->getParameters()[12]->getCurrentValueAsText(), "149") << "SecondaryAttack of \"Less Colorful\"";
 
-        plugin->setCurrentProgram (0);
-        settle (*plugin, {});
-        juce::MemoryBlock again;
-        plugin->getStateInformation (again);
-        EXPECT_EQ (again, states.getReference (0)) << "program 0 does not come back";
+        EXPECT_EQ (select (0), states.getReference (0)) << "program 0 does not come back";
     }
 
     TEST_P (ProductHostTest, RendersEveryConfigurationAndQualityFinite)
