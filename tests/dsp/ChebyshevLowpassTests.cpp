@@ -12,15 +12,7 @@ namespace
 
 double magnitudeDb (const ChebyshevLowpass& f, double freq)
 {
-    test::Complex h (1.0, 0.0);
-
-    for (int i = 0; i < f.getSectionCount(); ++i)
-    {
-        const auto& s = f.section (i);
-        h *= test::digitalResponse (s.b0, s.b1, s.b2, s.a1, s.a2, freq);
-    }
-
-    return 20.0 * std::log10 (std::abs (h));
+    return 20.0 * std::log10 (std::abs (test::cascadeResponse (f, freq)));
 }
 
 // The Live low-passes: order 8, 0.05 dB ripple, edge 20 kHz at 4 x 44.1 kHz and 30 kHz at 2 x 96 kHz.
@@ -56,10 +48,7 @@ TEST (ChebyshevLowpass, ResetToPassesAConstantWithoutATransient)
     double dc = 1.0;
 
     for (int i = 0; i < 4; ++i)
-    {
-        const auto& s = f.section (i);
-        dc *= (s.b0 + s.b1 + s.b2) / (1.0 - s.a1 - s.a2);
-    }
+        dc *= test::dcGain (f.section (i));
 
     StereoFrame block[32];
 

@@ -16,13 +16,8 @@ namespace
 {
 
 using test::Complex;
-using test::digitalResponse;
 using test::prewarped;
-
-Complex responseOf (const BiquadCoefficients& c, double f)
-{
-    return digitalResponse (c.b0, c.b1, c.b2, c.a1, c.a2, f);
-}
+using test::sectionResponse;
 
 Complex analog (double B2, double B1, double B0, double A2, double A1, double A0, double w)
 {
@@ -80,8 +75,8 @@ TEST (FilterDesign, LowpassMatchesPrewarpedPrototype)
         SCOPED_TRACE (c.name);
         const BiquadCoefficients k = designLowpass (c.f, c.q);
         const double expected = std::abs (analog (0, 0, 1, 1, 1.0 / c.q, 1, prewarped (c.probe, c.f)));
-        EXPECT_NEAR (std::abs (responseOf (k, c.probe)), expected, 1e-9 * std::max (1.0, expected));
-        EXPECT_NEAR (std::abs (responseOf (k, 0.0)), 1.0, c.tolerance);
+        EXPECT_NEAR (std::abs (sectionResponse (k, c.probe)), expected, 1e-9 * std::max (1.0, expected));
+        EXPECT_NEAR (std::abs (sectionResponse (k, 0.0)), 1.0, c.tolerance);
     }
 }
 
@@ -99,8 +94,8 @@ TEST (FilterDesign, HighpassMatchesPrewarpedPrototype)
         SCOPED_TRACE (c.name);
         const BiquadCoefficients k = designHighpass (c.f, c.q);
         const double expected = std::abs (analog (1, 0, 0, 1, 1.0 / c.q, 1, prewarped (c.probe, c.f)));
-        EXPECT_NEAR (std::abs (responseOf (k, c.probe)), expected, c.tolerance);
-        EXPECT_NEAR (std::abs (responseOf (k, 0.0)), 0.0, 1e-12);
+        EXPECT_NEAR (std::abs (sectionResponse (k, c.probe)), expected, c.tolerance);
+        EXPECT_NEAR (std::abs (sectionResponse (k, 0.0)), 0.0, 1e-12);
     }
 }
 
@@ -120,9 +115,9 @@ TEST (FilterDesign, HighShelfMatchesPrewarpedPrototype)
         const double a = std::sqrt (c.gain);
         const double w = prewarped (c.probe, c.f);
         const double expected = std::abs (a * analog (a, std::sqrt (a) / c.q, 1, 1, std::sqrt (a) / c.q, a, w));
-        EXPECT_NEAR (std::abs (responseOf (k, c.probe)), expected, 1e-9);
-        EXPECT_NEAR (std::abs (responseOf (k, 0.0)), 1.0, 1e-12);
-        EXPECT_NEAR (std::abs (responseOf (k, 0.5)), c.gain, 1e-9);
+        EXPECT_NEAR (std::abs (sectionResponse (k, c.probe)), expected, 1e-9);
+        EXPECT_NEAR (std::abs (sectionResponse (k, 0.0)), 1.0, 1e-12);
+        EXPECT_NEAR (std::abs (sectionResponse (k, 0.5)), c.gain, 1e-9);
     }
 }
 
@@ -131,10 +126,10 @@ TEST (FilterDesign, LowShelfAndAllpass)
     const double gain = std::pow (10.0, -3.02 / 20.0);
     const double f = 296.0 / 44100.0;
     const BiquadCoefficients shelf = designLowShelf (f, 0.7, gain);
-    EXPECT_NEAR (std::abs (responseOf (shelf, 0.0)), gain, 1e-12);
-    EXPECT_NEAR (std::abs (responseOf (shelf, 0.5)), 1.0, 1e-12);
+    EXPECT_NEAR (std::abs (sectionResponse (shelf, 0.0)), gain, 1e-12);
+    EXPECT_NEAR (std::abs (sectionResponse (shelf, 0.5)), 1.0, 1e-12);
     // Half the shelf's dB gain at the corner.
-    EXPECT_NEAR (std::abs (responseOf (shelf, f)), std::sqrt (gain), 1e-9);
+    EXPECT_NEAR (std::abs (sectionResponse (shelf, f)), std::sqrt (gain), 1e-9);
 
     const BiquadCoefficients flat = designLowShelf (296.0 / 500.0, 0.7, gain);
     EXPECT_EQ (flat.b0, gain);
@@ -143,9 +138,9 @@ TEST (FilterDesign, LowShelfAndAllpass)
 
     const BiquadCoefficients allpass = designAllpass (120.0 / 44100.0, std::sqrt (3.0));
     for (double probe : { 0.0, 0.001, 120.0 / 44100.0, 0.1, 0.4 })
-        EXPECT_NEAR (std::abs (responseOf (allpass, probe)), 1.0, 1e-12) << "probe " << probe;
+        EXPECT_NEAR (std::abs (sectionResponse (allpass, probe)), 1.0, 1e-12) << "probe " << probe;
     // -180 degrees at the centre frequency.
-    EXPECT_NEAR (std::abs (std::arg (responseOf (allpass, 120.0 / 44100.0))), test::testPi, 1e-9);
+    EXPECT_NEAR (std::abs (std::arg (sectionResponse (allpass, 120.0 / 44100.0))), test::testPi, 1e-9);
 }
 
 TEST (FilterDesign, DesignsAboveTheBandAreNeutralOrClampedAndStable)
@@ -171,7 +166,7 @@ TEST (FilterDesign, DesignsAboveTheBandAreNeutralOrClampedAndStable)
         EXPECT_EQ (hp.b0, hpLimit.b0);
         EXPECT_EQ (hp.a2, hpLimit.a2);
         EXPECT_LT (test::largestPoleRadius (hp.a1, hp.a2), 0.9999);
-        EXPECT_LT (std::abs (responseOf (hp, 0.25)), 1e-3);
+        EXPECT_LT (std::abs (sectionResponse (hp, 0.25)), 1e-3);
 
         const ThirdOrderCoefficients bessel = designBessel3Lowpass (f);
         EXPECT_EQ (bessel.b0, 1.0);
@@ -230,7 +225,7 @@ TEST (FilterDesign, ChebyshevSectionsHaveUnitDcAndPolesOnTheEllipse)
     {
         Complex h (1.0, 0.0);
         for (const auto& s : live)
-            h *= responseOf (bilinearBiquad (s, edge), f);
+            h *= sectionResponse (bilinearBiquad (s, edge), f);
         return std::abs (h);
     };
     EXPECT_NEAR (magnitude (0.0), 1.0, 1e-12);
@@ -258,7 +253,7 @@ TEST (FilterDesign, BilinearBiquadMapsTheAnalogAxis)
         const BiquadCoefficients k = bilinearBiquad (peaking, c.f);
         const Complex expected = analog (peaking.B2, peaking.B1, peaking.B0, peaking.A2, peaking.A1, peaking.A0,
                                          prewarped (c.probe, c.f));
-        EXPECT_NEAR (std::abs (responseOf (k, c.probe) - expected), 0.0, 1e-9);
+        EXPECT_NEAR (std::abs (sectionResponse (k, c.probe) - expected), 0.0, 1e-9);
         EXPECT_NEAR (measuredGain (k, c.probe), std::abs (expected), 1e-3);
     }
 }

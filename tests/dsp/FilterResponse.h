@@ -4,6 +4,7 @@
 // arithmetic, and roots of the denominators, so the designs are checked against the maths rather
 // than against themselves.
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 
@@ -32,6 +33,32 @@ inline Complex digitalResponse1 (double b0, double b1, double a1, double f)
 {
     const Complex zi = std::polar (1.0, -2.0 * testPi * f);
     return (b0 + b1 * zi) / (1.0 - a1 * zi);
+}
+
+// Any second-order section or coefficient set with public b0, b1, b2, a1, a2 (adding sign).
+template <typename Section>
+Complex sectionResponse (const Section& s, double f)
+{
+    return digitalResponse (s.b0, s.b1, s.b2, s.a1, s.a2, f);
+}
+
+// Product of the responses of a cascade's sections (anything with getSectionCount and section).
+template <typename Cascade>
+Complex cascadeResponse (const Cascade& cascade, double f)
+{
+    Complex h (1.0, 0.0);
+
+    for (int i = 0; i < cascade.getSectionCount(); ++i)
+        h *= sectionResponse (cascade.section (i), f);
+
+    return h;
+}
+
+// A section's gain at 0 Hz, written out rather than asked of the section under test.
+template <typename Section>
+double dcGain (const Section& s)
+{
+    return (s.b0 + s.b1 + s.b2) / (1.0 - s.a1 - s.a2);
 }
 
 // Where the bilinear transform prewarped to the corner fc maps the digital frequency f on the

@@ -1,3 +1,5 @@
+#include "dsp/FilterResponse.h"
+
 #include "Biquad.h"
 #include "BiquadCascade.h"
 #include "CubicSpline.h"
@@ -225,7 +227,7 @@ TEST (FilterSections, CascadeResizingAndSteadyStateSeeding)
     for (int i = 0; i < 3; ++i)
     {
         cascade.setCoefficients (i, designs[i]);
-        dc *= (designs[i].b0 + designs[i].b1 + designs[i].b2) / (1.0 - designs[i].a1 - designs[i].a2);
+        dc *= test::dcGain (designs[i]);
     }
 
     const double v = 0.7;

@@ -22,13 +22,7 @@ constexpr double rate = 44100.0;
 
 double cascadeMagnitude (const BiquadCascade& cascade, double f)
 {
-    double m = 1.0;
-    for (int i = 0; i < cascade.getSectionCount(); ++i)
-    {
-        const Biquad& s = cascade.section (i);
-        m *= std::abs (test::digitalResponse (s.b0, s.b1, s.b2, s.a1, s.a2, f));
-    }
-    return m;
+    return std::abs (test::cascadeResponse (cascade, f));
 }
 
 double decibels (double x)
@@ -104,7 +98,7 @@ TEST (SidechainHighpass, RedesignKeepsStatesAndModeSwitchSeedsFromTheLastOutput)
     const Biquad& s1 = filter.getCascade().section (1);
     EXPECT_EQ (s0.x1, last);
     EXPECT_EQ (s0.x2, last);
-    EXPECT_NEAR (s0.y1, last * (s0.b0 + s0.b1 + s0.b2) / (1.0 - s0.a1 - s0.a2), 1e-15);
+    EXPECT_NEAR (s0.y1, last * test::dcGain (s0), 1e-15);
     EXPECT_EQ (s1.x1, s0.y1);
     EXPECT_EQ (filter.getMode(), 0);
 }
