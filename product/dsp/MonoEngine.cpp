@@ -72,31 +72,10 @@ MonoEngine::MonoEngine()
         lofiQuantisers[i].setSteps (8 + i);
 }
 
-void MonoEngine::setBypass (bool on) noexcept
-{
-    bypass = on;
-    bypassCrossfade.off = on;
-
-    if (on)
-        latchedOutputGain = outputGain;
-}
-
 int32_t MonoEngine::getLatency() const noexcept
 {
-    if (quality == 0)
-        return 0;
-
-    const int twoTimesDelay = twoTimes->down.getTapCount();
-    const int fourTimesDelay = ((fourTimes->down.getFirstStage().getTapCount() - 1) >> 1)
-                             + fourTimes->down.getFinalStage().getTapCount();
-
-    switch (factor)
-    {
-        case 2: return twoTimesDelay - 1;
-        case 4: return fourTimesDelay;
-        case 8: return (fourTimesDelay >> 1) + twoTimesDelay;
-        default: return 0;
-    }
+    return chainLatency (twoTimes->down.getTapCount(), fourTimes->down.getFirstStage().getTapCount(),
+                         fourTimes->down.getFinalStage().getTapCount());
 }
 
 void MonoEngine::setOversampling (int newQuality) noexcept
@@ -145,9 +124,7 @@ void MonoEngine::reset() noexcept
 
     // The first Live gains after a reset start near 1 instead of rising from 0.
     gainLowpass.resetTo (1.0);
-    bypassCrossfade.rest();
-    staleChainFrames = 0;
-    dryIsPlain = false;
+    resetBypassState();
 
     for (auto& q : lofiQuantisers)
         q.reset();
@@ -157,35 +134,23 @@ void MonoEngine::reset() noexcept
 
 void MonoEngine::process (MonoBlock& block, const MonoBlock& sidechain, bool hostBypass, bool externalSidechain) noexcept
 {
-    const bool bypassed = bypass || hostBypass;
-    const int n = block.count;
+    const BlockPath path = beginBlock (hostBypass, block.count, getLatency());
 
-    // The dry side of the fade keeps the level of the bypass that put it there: plain for the
-    // host's, equal-loudness for the parameter's, also while fading back in.
-    if (bypassed)
-        dryIsPlain = hostBypass;
-
-    // After a rest on the dry side the oversampling filters still hold signal from before it;
-    // the fade back waits until they have flushed, or their stale tail would click.
-    bypassCrossfade.off = bypassed || staleChainFrames > 0;
-
-    if (n <= 0)
+    if (path == BlockPath::empty)
         return;
 
-    if (bypassed && bypassCrossfade.position == 0)
+    const int n = block.count;
+
+    if (path == BlockPath::restingDry)
     {
-        // Resting on the dry side: only the latency compensation and the equal-loudness level.
         if (latencyDelay.getSize() != 0)
             latencyDelay.process (block.samples, block.samples, n);
 
         if (! hostBypass)
             scale (block.samples, n, loudnessMatcher.getLoudnessGain() * latchedOutputGain);
 
-        staleChainFrames = 2 * getLatency();
         return;
     }
-
-    staleChainFrames = std::max (0, staleChainFrames - n);
 
     if (quality == 0)
     {
@@ -383,7 +348,7 @@ void MonoEngine::finishBlock (const MonoBlock& dry, MonoBlock& block, bool hostB
     MonoBlock dryCopy = dry;
 
     // The dry copy is not heard while the crossfade rests on the processed side.
-    if (! hostBypass && ! dryIsPlain && ! bypassCrossfade.isRestingOn())
+    if (dryTakesLoudnessLevel (hostBypass))
         scale (dryCopy.samples, n, loudnessMatcher.getLoudnessGain() * latchedOutputGain);
 
     bypassCrossfade.process (dryCopy, block);

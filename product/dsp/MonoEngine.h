@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BiquadCascade.h"
+#include "ChannelEngineControl.h"
 #include "DelayLine.h"
 #include "DspBlocks.h"
 #include "HalfbandCascade.h"
@@ -8,7 +9,6 @@
 #include "HalfbandFir.h"
 #include "HysteresisQuantiser.h"
 #include "MonoLoudnessMatcher.h"
-#include "StageCrossfade.h"
 #include "MonoCore.h"
 
 #include <cstdint>
@@ -16,12 +16,12 @@
 namespace kavor
 {
 
-// The one-channel twin of MonoEngine: the same bypass, quality paths and output stage around a
+// The one-channel twin of StereoEngine: the same bypass, quality paths and output stage around a
 // MonoCore, on MonoBlocks.
 //
 // Every filter stage of every quality is built here, once; a change of quality or rate only
 // selects among them and moves indices, so it never allocates.
-class MonoEngine
+class MonoEngine : public ChannelEngineControl
 {
 public:
     MonoEngine();
@@ -45,26 +45,7 @@ public:
     // bypass crossfade length and the loudness matcher's filters. States are kept.
     void setSampleRate (double newSampleRate) noexcept;
 
-    // Bypass switches the crossfade; switching it on latches the output gain so that the
-    // equal-loudness bypass keeps its level whatever Output does meanwhile.
-    void setBypass (bool on) noexcept;
-    bool isBypassed() const noexcept { return bypass; }
-
-    // The caller follows a change with setSampleRate and reset.
-    void setQuality (int newQuality) noexcept { quality = newQuality; }
-    int getQuality() const noexcept { return quality; }
-    int getFactor() const noexcept { return factor; }
-    double getSampleRate() const noexcept { return sampleRate; }
-
-    void setOutputGain (double gain) noexcept { outputGain = gain; }
-    double getOutputGain() const noexcept { return outputGain; }
-    double getLatchedOutputGain() const noexcept { return latchedOutputGain; }
-
-    void setLoFi (bool on) noexcept { lofi = on; }
-    bool isLoFi() const noexcept { return lofi; }
-
     double getLoudnessMatchGain() const noexcept { return loudnessMatcher.getLoudnessGain(); }
-    const StageCrossfade& getBypassCrossfade() const noexcept { return bypassCrossfade; }
 
     MonoCore& getCore() noexcept { return core; }
     const MonoCore& getCore() const noexcept { return core; }
@@ -111,19 +92,9 @@ private:
     void processLive (MonoBlock& block, const MonoBlock& sidechain, bool hostBypass, bool externalSidechain) noexcept;
     void finishBlock (const MonoBlock& dry, MonoBlock& block, bool hostBypass) noexcept;
 
-    bool bypass = false;
-    int32_t quality = 2;
-    int32_t factor = 1;
-    double sampleRate = 44100.0;
-    StageCrossfade bypassCrossfade;
-    bool dryIsPlain = false;       // the last bypass was the host's
-    int32_t staleChainFrames = 0;  // frames the fade back still waits for the filters to flush
-    double outputGain = 1.0;
-    double latchedOutputGain = 1.0;
     MonoCore core;
     DelayLine latencyDelay;
     HysteresisQuantiser lofiQuantisers[lofiQuantiserCount];
-    bool lofi = false;
 
     TwoTimesStages twoTimes345 { 345 };
     TwoTimesStages twoTimes51 { 51 };

@@ -80,31 +80,10 @@ StereoEngine::StereoEngine()
         lofiQuantisers[i].setSteps (8 + i);
 }
 
-void StereoEngine::setBypass (bool on) noexcept
-{
-    bypass = on;
-    bypassCrossfade.off = on;
-
-    if (on)
-        latchedOutputGain = outputGain;
-}
-
 int32_t StereoEngine::getLatency() const noexcept
 {
-    if (quality == 0)
-        return 0;
-
-    const int twoTimesDelay = twoTimes->down.getTapCount();
-    const int fourTimesDelay = ((fourTimes->down.getFirstStage().getTapCount() - 1) >> 1)
-                             + fourTimes->down.getFinalStage().getTapCount();
-
-    switch (factor)
-    {
-        case 2: return twoTimesDelay - 1;
-        case 4: return fourTimesDelay;
-        case 8: return (fourTimesDelay >> 1) + twoTimesDelay;
-        default: return 0;
-    }
+    return chainLatency (twoTimes->down.getTapCount(), fourTimes->down.getFirstStage().getTapCount(),
+                         fourTimes->down.getFinalStage().getTapCount());
 }
 
 void StereoEngine::setOversampling (int newQuality) noexcept
@@ -153,9 +132,7 @@ void StereoEngine::reset() noexcept
 
     // The first Live gains after a reset start near 1 instead of rising from 0.
     gainLowpass.resetTo (1.0);
-    bypassCrossfade.rest();
-    staleChainFrames = 0;
-    dryIsPlain = false;
+    resetBypassState();
 
     for (auto& q : lofiQuantisers)
         q.reset();
@@ -165,35 +142,23 @@ void StereoEngine::reset() noexcept
 
 void StereoEngine::process (StereoBlock& block, const StereoBlock& sidechain, bool hostBypass, bool externalSidechain) noexcept
 {
-    const bool bypassed = bypass || hostBypass;
-    const int n = block.count;
+    const BlockPath path = beginBlock (hostBypass, block.count, getLatency());
 
-    // The dry side of the fade keeps the level of the bypass that put it there: plain for the
-    // host's, equal-loudness for the parameter's, also while fading back in.
-    if (bypassed)
-        dryIsPlain = hostBypass;
-
-    // After a rest on the dry side the oversampling filters still hold signal from before it;
-    // the fade back waits until they have flushed, or their stale tail would click.
-    bypassCrossfade.off = bypassed || staleChainFrames > 0;
-
-    if (n <= 0)
+    if (path == BlockPath::empty)
         return;
 
-    if (bypassed && bypassCrossfade.position == 0)
+    const int n = block.count;
+
+    if (path == BlockPath::restingDry)
     {
-        // Resting on the dry side: only the latency compensation and the equal-loudness level.
         if (latencyDelay.getSize() != 0)
             latencyDelay.process (block.frames, block.frames, n);
 
         if (! hostBypass)
             scale (block.frames, n, loudnessMatcher.getLoudnessGain() * latchedOutputGain);
 
-        staleChainFrames = 2 * getLatency();
         return;
     }
-
-    staleChainFrames = std::max (0, staleChainFrames - n);
 
     if (quality == 0)
     {
@@ -408,7 +373,7 @@ void StereoEngine::finishBlock (const StereoBlock& dry, StereoBlock& block, bool
     StereoBlock dryCopy = dry;
 
     // The dry copy is not heard while the crossfade rests on the processed side.
-    if (! hostBypass && ! dryIsPlain && ! bypassCrossfade.isRestingOn())
+    if (dryTakesLoudnessLevel (hostBypass))
         scale (dryCopy.frames, n, loudnessMatcher.getLoudnessGain() * latchedOutputGain);
 
     bypassCrossfade.process (dryCopy, block);

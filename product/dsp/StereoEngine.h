@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChannelEngineControl.h"
 #include "ChebyshevLowpass.h"
 #include "DelayLine.h"
 #include "DspBlocks.h"
@@ -8,7 +9,6 @@
 #include "HalfbandFir.h"
 #include "HysteresisQuantiser.h"
 #include "LoudnessMatcher.h"
-#include "StageCrossfade.h"
 #include "StereoCore.h"
 
 #include <cstdint>
@@ -23,7 +23,7 @@ namespace kavor
 //
 // Every filter stage of every quality is built here, once; a change of quality or rate only
 // selects among them and moves indices, so it never allocates.
-class StereoEngine
+class StereoEngine : public ChannelEngineControl
 {
 public:
     StereoEngine();
@@ -47,26 +47,7 @@ public:
     // bypass crossfade length and the loudness matcher's filters. States are kept.
     void setSampleRate (double newSampleRate) noexcept;
 
-    // Bypass switches the crossfade; switching it on latches the output gain so that the
-    // equal-loudness bypass keeps its level whatever Output does meanwhile.
-    void setBypass (bool on) noexcept;
-    bool isBypassed() const noexcept { return bypass; }
-
-    // The caller follows a change with setSampleRate and reset.
-    void setQuality (int newQuality) noexcept { quality = newQuality; }
-    int getQuality() const noexcept { return quality; }
-    int getFactor() const noexcept { return factor; }
-    double getSampleRate() const noexcept { return sampleRate; }
-
-    void setOutputGain (double gain) noexcept { outputGain = gain; }
-    double getOutputGain() const noexcept { return outputGain; }
-    double getLatchedOutputGain() const noexcept { return latchedOutputGain; }
-
-    void setLoFi (bool on) noexcept { lofi = on; }
-    bool isLoFi() const noexcept { return lofi; }
-
     double getLoudnessMatchGain() const noexcept { return loudnessMatcher.getLoudnessGain(); }
-    const StageCrossfade& getBypassCrossfade() const noexcept { return bypassCrossfade; }
 
     StereoCore& getCore() noexcept { return core; }
     const StereoCore& getCore() const noexcept { return core; }
@@ -113,19 +94,9 @@ private:
     void processLive (StereoBlock& block, const StereoBlock& sidechain, bool hostBypass, bool externalSidechain) noexcept;
     void finishBlock (const StereoBlock& dry, StereoBlock& block, bool hostBypass) noexcept;
 
-    bool bypass = false;
-    int32_t quality = 2;
-    int32_t factor = 1;
-    double sampleRate = 44100.0;
-    StageCrossfade bypassCrossfade;
-    bool dryIsPlain = false;       // the last bypass was the host's
-    int32_t staleChainFrames = 0;  // frames the fade back still waits for the filters to flush
-    double outputGain = 1.0;
-    double latchedOutputGain = 1.0;
     StereoCore core;
     DelayLinePair latencyDelay;
     StereoHysteresisQuantiser lofiQuantisers[lofiQuantiserCount];
-    bool lofi = false;
 
     TwoTimesStages twoTimes345 { 345 };
     TwoTimesStages twoTimes51 { 51 };
