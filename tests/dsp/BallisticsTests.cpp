@@ -1,3 +1,4 @@
+#include "dsp/DspTestSupport.h"
 #include "dsp/FilterResponse.h"
 
 #include "Ballistics.h"
@@ -88,15 +89,6 @@ TEST (EnvelopeFollower, SmoothstepIsTheOrderSevenPolynomial)
     EXPECT_EQ (follower.smoothstep (w * 1.0001), 1.0);
 }
 
-MonoBlock filledBlock (double value, int count = 32)
-{
-    MonoBlock block {};
-    block.count = count;
-    for (int i = 0; i < count; ++i)
-        block.samples[i] = value;
-    return block;
-}
-
 // Shape 1 with the low-pass above Nyquist leaves the post low-pass neutral, exposing the follower.
 TEST (EnvelopeFollower, SingleStageStepResponse)
 {
@@ -108,7 +100,7 @@ TEST (EnvelopeFollower, SingleStageStepResponse)
     // runs, a bilinear one-pole from rest: y[n] = 1 - a^n / (1 + K).
     const double ka = std::tan (test::testPi * fa);
     const double aa = (1.0 - ka) / (1.0 + ka);
-    MonoBlock block = filledBlock (1.0);
+    MonoBlock block = test::constantMonoBlock (1.0);
     follower.processSingleStage (block);
     int checked = 0;
     for (int n = 0; n < 32 && 1.0 - block.samples[n] > 0.025; ++n, ++checked)
@@ -117,7 +109,7 @@ TEST (EnvelopeFollower, SingleStageStepResponse)
 
     for (int i = 0; i < 400; ++i)
     {
-        block = filledBlock (1.0);
+        block = test::constantMonoBlock (1.0);
         follower.processSingleStage (block);
     }
     const double top = follower.getState();
@@ -126,7 +118,7 @@ TEST (EnvelopeFollower, SingleStageStepResponse)
     // Release: input below the envelope is pure release; the section's x1 still holds the last 1.
     const double kr = std::tan (test::testPi * fr);
     const double br = kr / (1.0 + kr), ar = (1.0 - kr) / (1.0 + kr);
-    block = filledBlock (0.0);
+    block = test::constantMonoBlock (0.0);
     follower.processSingleStage (block);
     double expected = br * 1.0 + ar * top;
     for (int n = 0; n < 32; ++n)
@@ -146,7 +138,7 @@ TEST (EnvelopeFollower, EqualCornersGiveOnePoleWhateverTheBlend)
 
     for (int b = 0; b < 20; ++b)
     {
-        MonoBlock block = filledBlock (0.5);
+        MonoBlock block = test::constantMonoBlock (0.5);
         follower.processSingleStage (block);
         for (int i = 0; i < 32; ++i)
         {
@@ -163,7 +155,7 @@ TEST (EnvelopeFollower, RelaxOffHoversAroundTheInput)
     double low = 1.0, high = 0.0;
     for (int b = 0; b < 200; ++b)
     {
-        MonoBlock block = filledBlock (0.5);
+        MonoBlock block = test::constantMonoBlock (0.5);
         follower.processSingleStage (block);
         if (b > 100)
             for (int i = 0; i < 32; ++i)
@@ -187,7 +179,7 @@ TEST (EnvelopeFollower, DualStageAttackAndRelease)
 
     // With mix 1 the sum is a one-pole at the attack rate while the attack is pure; the
     // secondary state charges at its own rate.
-    MonoBlock block = filledBlock (1.0);
+    MonoBlock block = test::constantMonoBlock (1.0);
     follower.processDualStage (block);
     for (int n = 0; n < 32; ++n)
         EXPECT_NEAR (block.samples[n], 1.0 - std::pow (1.0 - ka, n + 1), 1e-12) << "attack sample " << n;
@@ -200,7 +192,7 @@ TEST (EnvelopeFollower, DualStageAttackAndRelease)
 
     // Release toward zero: each state decays at its own rate.
     const double m = follower.getState(), q = follower.getSecondaryState();
-    block = filledBlock (0.0);
+    block = test::constantMonoBlock (0.0);
     follower.processDualStage (block);
     EXPECT_NEAR (follower.getState(), m * std::pow (1.0 - kr, 32), 1e-12);
     EXPECT_NEAR (follower.getSecondaryState(), q * std::pow (1.0 - kr2, 32), 1e-12);
@@ -240,7 +232,7 @@ TEST (DetectorStage, DesignKeepsStatesAndSecondarySettings)
 {
     DetectorStage stage (0.1, 0.1, 0.1, 0.0, 1.0);
     stage.getFollower().setSecondary (0.01, 0.002, 0.7);
-    MonoBlock block = filledBlock (0.8);
+    MonoBlock block = test::constantMonoBlock (0.8);
     stage.process (block);
     const double state = stage.getFollower().getState();
     const double lowpassY1 = stage.getLowpass().y1;
@@ -282,15 +274,15 @@ TEST (DetectorStage, ResetClearsPoisonedStates)
         stage.getFollower().setSmoothing (onePoleFromTime (0.3, rate));
         fresh.getFollower().setSmoothing (onePoleFromTime (0.3, rate));
 
-        MonoBlock bad = filledBlock (poison);
+        MonoBlock bad = test::constantMonoBlock (poison);
         stage.process (bad);
-        bad = filledBlock (poison);
+        bad = test::constantMonoBlock (poison);
         stage.getFollower().processDualStage (bad);
         stage.reset();
 
         for (int pass = 0; pass < 2; ++pass)
         {
-            MonoBlock a = filledBlock (0.0), b = filledBlock (0.0);
+            MonoBlock a = test::constantMonoBlock (0.0), b = test::constantMonoBlock (0.0);
             for (int i = 0; i < 32; ++i)
                 a.samples[i] = b.samples[i] = std::abs (std::sin (0.2 * i));
             stage.process (a);

@@ -1,3 +1,4 @@
+#include "dsp/DspTestSupport.h"
 #include "dsp/FilterResponse.h"
 
 #include "Biquad.h"
@@ -152,10 +153,7 @@ TEST (FilterSections, NanOrHugeInputDoesNotOutliveAReset)
         cascade.setSectionCount (3);
         for (int i = 0; i < 3; ++i)
             cascade.setCoefficients (i, designAllpass (0.01 * (i + 1), 0.7));
-        MonoBlock block {};
-        block.count = 32;
-        for (int i = 0; i < 32; ++i)
-            block.samples[i] = poison;
+        MonoBlock block = test::constantMonoBlock (poison);
         cascade.processBlock (block);
         cascade.reset();
         for (int i = 0; i < 32; ++i)

@@ -1,3 +1,5 @@
+#include "dsp/DspTestSupport.h"
+
 #include "KavorCompressor.h"
 #include "KavorCompressorFeedback.h"
 
@@ -72,18 +74,14 @@ std::unique_ptr<KavorCompressor> makeChannel (bool feedback, const Settings& s)
 // Runs `samples` frames of a constant detector level in 32-frame blocks; returns the last gain.
 double runLevel (KavorCompressor& c, double level, int samples)
 {
-    MonoBlock in, out;
+    MonoBlock out;
     double last = 0.0;
 
     while (samples > 0)
     {
         const int n = samples < maxBlockFrames ? samples : maxBlockFrames;
-        in.count = out.count = n;
-
-        for (int i = 0; i < n; ++i)
-            in.samples[i] = level;
-
-        c.process (in, out);
+        out.count = n;
+        c.process (test::constantMonoBlock (level, n), out);
         last = out.samples[n - 1];
         samples -= n;
     }
@@ -94,10 +92,9 @@ double runLevel (KavorCompressor& c, double level, int samples)
 // One frame at a time, so the follower's state can be read after each sample.
 double stepLevel (KavorCompressor& c, double level)
 {
-    MonoBlock in, out;
-    in.count = out.count = 1;
-    in.samples[0] = level;
-    c.process (in, out);
+    MonoBlock out;
+    out.count = 1;
+    c.process (test::constantMonoBlock (level, 1), out);
     return out.samples[0];
 }
 

@@ -1,3 +1,5 @@
+#include "dsp/DspTestSupport.h"
+
 #include "MidEq.h"
 #include "DspFunctions.h"
 #include "MidEqVariationTables.h"
@@ -245,17 +247,12 @@ TEST (MidEq, BandsRestingAtUnityKeepDecaying)
 
     for (int start = 0; start < 48000; start += maxBlockFrames)
     {
-        for (int i = 0; i < maxBlockFrames; ++i)
-            block.frames[i] = { 0.0, 0.0 };
-
+        block = test::constantStereoBlock ({ 0.0, 0.0 });
         eq.process (block);
     }
 
     eq.setGain (std::pow (10.0, 12.0 / 20.0));
-
-    for (int i = 0; i < maxBlockFrames; ++i)
-        block.frames[i] = { 0.0, 0.0 };
-
+    block = test::constantStereoBlock ({ 0.0, 0.0 });
     eq.process (block);
 
     for (int i = 0; i < maxBlockFrames; ++i)
@@ -433,11 +430,7 @@ TEST (MidEq, DynamicModeFollowsTheGainReduction)
             const C highpass = (k / (k + 1.0)) * (1.0 - zi) / (1.0 - (k - 1.0) / (k + 1.0) * zi);
             const C expected = highpass * (1.0 + amount * (equalised - 1.0));
 
-            StereoBlock gains;
-            gains.count = maxBlockFrames;
-
-            for (int i = 0; i < maxBlockFrames; ++i)
-                gains.frames[i] = { gain, gain };
+            const StereoBlock gains = test::constantStereoBlock ({ gain, gain });
 
             // The 1 Hz high-pass needs a few seconds to forget the start.
             const Measured m = measureStereo (hz, [&] (StereoBlock& b, int) { eq.processDynamic (b, gains); }, 3 * 48000);
@@ -457,15 +450,14 @@ TEST (MidEq, DynamicBlendUsesTheMeanOfBothChannelGains)
         eq->setGain (std::pow (10.0, -12.0 / 20.0));
     }
 
-    StereoBlock x, y, gainsA, gainsB;
-    x.count = gainsA.count = gainsB.count = maxBlockFrames;
+    StereoBlock x, y;
+    x.count = maxBlockFrames;
 
     for (int i = 0; i < maxBlockFrames; ++i)
-    {
         x.frames[i] = { std::sin (0.2 * i), std::sin (0.11 * i) };
-        gainsA.frames[i] = { 0.2, 0.6 };
-        gainsB.frames[i] = { 0.4, 0.4 };
-    }
+
+    const StereoBlock gainsA = test::constantStereoBlock ({ 0.2, 0.6 });
+    const StereoBlock gainsB = test::constantStereoBlock ({ 0.4, 0.4 });
 
     y = x;
     a.processDynamic (x, gainsA);
@@ -501,11 +493,9 @@ TEST (MidEq, HostileInputLeavesFiniteOutputAfterAReset)
                 e->setGain (std::pow (10.0, -7.0 / 20.0));
             }
 
-            StereoBlock block, gains;
-            block.count = gains.count = maxBlockFrames;
-
-            for (int i = 0; i < maxBlockFrames; ++i)
-                gains.frames[i] = { 0.5, 0.5 };
+            StereoBlock block;
+            block.count = maxBlockFrames;
+            const StereoBlock gains = test::constantStereoBlock ({ 0.5, 0.5 });
 
             for (double value : { nan, 1e300, -1e300, 1e-310 })
             {
@@ -526,14 +516,8 @@ TEST (MidEq, HostileInputLeavesFiniteOutputAfterAReset)
             // A NaN gain reads as the deepest reduction, never as a NaN blend.
             if (dynamic)
             {
-                StereoBlock badGains = gains, audio;
-                audio.count = maxBlockFrames;
-
-                for (int i = 0; i < maxBlockFrames; ++i)
-                {
-                    badGains.frames[i] = { nan, nan };
-                    audio.frames[i] = { 0.5, -0.5 };
-                }
+                const StereoBlock badGains = test::constantStereoBlock ({ nan, nan });
+                StereoBlock audio = test::constantStereoBlock ({ 0.5, -0.5 });
 
                 MidEq clean;
                 clean.setSampleRate (rate);

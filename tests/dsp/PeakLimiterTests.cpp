@@ -1,3 +1,5 @@
+#include "dsp/DspTestSupport.h"
+
 #include "Decibels.h"
 #include "PeakLimiter.h"
 
@@ -363,23 +365,13 @@ TEST (PeakLimiter, SilenceAndResetLeaveNoReduction)
     limiter.prepare (48000.0);
     limiter.reset();
     limiter.setThreshold (0.5);
-    StereoBlock loud {};
-    loud.count = 32;
-
-    for (auto& f : loud.frames)
-        f = { 1.0, -1.0 };
-
+    StereoBlock loud = test::constantStereoBlock ({ 1.0, -1.0 });
     limiter.process (loud);
     EXPECT_LT (limiter.getMeterGain(), 0.9);
     EXPECT_GT (limiter.getMeterLevel(), 0.5);
 
     limiter.reset();
-    StereoBlock quiet {};
-    quiet.count = 32;
-
-    for (auto& f : quiet.frames)
-        f = { 0.25, -0.25 };
-
+    StereoBlock quiet = test::constantStereoBlock ({ 0.25, -0.25 });
     limiter.process (quiet);
 
     for (int i = 0; i < 32; ++i)

@@ -1,3 +1,4 @@
+#include "dsp/DspTestSupport.h"
 #include "dsp/FilterResponse.h"
 
 #include "DspFunctions.h"
@@ -74,15 +75,6 @@ TEST (DspFunctions, OnePoleFromTimeReachesNinetyNinePercent)
     EXPECT_EQ (through.a1, 0.0);
 }
 
-StereoBlock constantBlock (StereoFrame value, int count = 32)
-{
-    StereoBlock block {};
-    block.count = count;
-    for (int i = 0; i < count; ++i)
-        block.frames[i] = value;
-    return block;
-}
-
 // Without prepare the shelves pass the signal and the bias stands still, which exposes the
 // shaper alone: a full-scale sample loses 0.513 dB (positive) or 0.701 dB (negative) at 0 dB
 // drive and about 11.43 dB at 18 dB drive.
@@ -108,8 +100,8 @@ TEST (Saturator, ShaperLossAtFullScale)
         SCOPED_TRACE (c.name);
         Saturator saturator;
         saturator.setDrive (c.drive);
-        StereoBlock audio = constantBlock ({ c.input, c.input }, 1);
-        const StereoBlock gains = constantBlock ({ 1.0, 1.0 }, 1);
+        StereoBlock audio = test::constantStereoBlock ({ c.input, c.input }, 1);
+        const StereoBlock gains = test::constantStereoBlock ({ 1.0, 1.0 }, 1);
         saturator.process (audio, gains, false);
         EXPECT_NEAR (20.0 * std::log10 (std::abs (audio.frames[0].left)), c.expectedDb, 1e-5);
         EXPECT_EQ (audio.frames[0].left, audio.frames[0].right);
@@ -117,13 +109,8 @@ TEST (Saturator, ShaperLossAtFullScale)
 
         MonoSaturator mono;
         mono.setDrive (c.drive);
-        MonoBlock block {};
-        block.count = 1;
-        block.samples[0] = c.input;
-        MonoBlock unity {};
-        unity.count = 1;
-        unity.samples[0] = 1.0;
-        mono.process (block, unity, false);
+        MonoBlock block = test::constantMonoBlock (c.input, 1);
+        mono.process (block, test::constantMonoBlock (1.0, 1), false);
         EXPECT_EQ (block.samples[0], audio.frames[0].left);
 
         // The level meter took |d · decibelsToGain (18) · π/2| through its (pass-through) one-pole.
@@ -136,7 +123,7 @@ TEST (Saturator, PreparedChainIsTransparentForSmallSignals)
 {
     Saturator saturator;
     saturator.prepare (48000.0);
-    const StereoBlock gains = constantBlock ({ 1.0, 1.0 });
+    const StereoBlock gains = test::constantStereoBlock ({ 1.0, 1.0 });
     double worst = 0.0;
 
     for (int block = 0; block < 3000; ++block)
@@ -169,8 +156,8 @@ TEST (Saturator, DynamicDriveIsFlooredAtATenthOfTheGain)
         Saturator saturator;
         saturator.prepare (44100.0);
         saturator.setDrive (drive);
-        StereoBlock audio = constantBlock ({ 0.8, -0.6 });
-        saturator.process (audio, constantBlock ({ gain, gain }), dynamic);
+        StereoBlock audio = test::constantStereoBlock ({ 0.8, -0.6 });
+        saturator.process (audio, test::constantStereoBlock ({ gain, gain }), dynamic);
         return audio.frames[31];
     };
 
@@ -187,10 +174,10 @@ TEST (Saturator, DynamicDriveIsFlooredAtATenthOfTheGain)
 TEST (Saturator, ResetClearsPoisonedStates)
 {
     const double poisons[] = { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e300 };
-    StereoBlock input = constantBlock ({ 0.0, 0.0 });
+    StereoBlock input = test::constantStereoBlock ({ 0.0, 0.0 });
     for (int i = 0; i < 32; ++i)
         input.frames[i] = { std::sin (0.1 * i), std::cos (0.07 * i) };
-    const StereoBlock gains = constantBlock ({ 0.5, 0.7 });
+    const StereoBlock gains = test::constantStereoBlock ({ 0.5, 0.7 });
 
     Saturator fresh;
     fresh.prepare (44100.0);
@@ -202,7 +189,7 @@ TEST (Saturator, ResetClearsPoisonedStates)
         SCOPED_TRACE (poison);
         Saturator saturator;
         saturator.prepare (44100.0);
-        StereoBlock bad = constantBlock ({ poison, -poison });
+        StereoBlock bad = test::constantStereoBlock ({ poison, -poison });
         saturator.process (bad, gains, true);
         saturator.reset();
         StereoBlock audio = input;

@@ -1,3 +1,4 @@
+#include "dsp/DspTestSupport.h"
 #include "dsp/FilterResponse.h"
 
 #include "Ballistics.h"
@@ -135,18 +136,14 @@ TEST (PeakMeterFilter, InstantPeakAndThreeHundredMillisecondRelease)
 {
     PeakMeterFilter meter;
     firstOrderPair (meter, rate);
-    MonoBlock ones {};
-    ones.count = 32;
-    for (int i = 0; i < 32; ++i)
-        ones.samples[i] = -1.0; // rectified
+    const MonoBlock ones = test::constantMonoBlock (-1.0); // rectified
     for (int b = 0; b < 20; ++b)
         meter.process (ones);
     // The 500 µs smoother has settled; the release never slows a rise.
     EXPECT_NEAR (meter.getValue(), 1.0, 1e-6);
     EXPECT_EQ (ones.samples[0], -1.0) << "the block is only read";
 
-    MonoBlock zeros {};
-    zeros.count = 30;
+    const MonoBlock zeros = test::constantMonoBlock (0.0, 30);
     for (int b = 0; b < 441; ++b) // 0.3 s
         meter.process (zeros);
     // One time constant of the release: about 1/e.
@@ -156,11 +153,7 @@ TEST (PeakMeterFilter, InstantPeakAndThreeHundredMillisecondRelease)
     firstOrderPair (inverted, rate);
     inverted.reset();
     EXPECT_NEAR (inverted.smoothing.y1, 1.0, 1e-12);
-    MonoBlock unity {};
-    unity.count = 32;
-    for (int i = 0; i < 32; ++i)
-        unity.samples[i] = 1.0;
-    inverted.process (unity);
+    inverted.process (test::constantMonoBlock (1.0));
     EXPECT_NEAR (inverted.getValue(), 0.0, 1e-12) << "gain 1 is no reduction";
 }
 
