@@ -2,6 +2,8 @@
 
 // Signals and measurements shared by the DSP tests.
 
+#include "dsp/FilterResponse.h"
+
 #include "DspBlocks.h"
 
 namespace kavor::test
@@ -28,6 +30,20 @@ inline StereoBlock constantStereoBlock (StereoFrame value, int count = maxBlockF
         block.frames[i] = value;
 
     return block;
+}
+
+// Complex amplitude of the component at f (cycles per sample) in x[0 .. count), whose first sample
+// sits at time index firstIndex: A·sin(2π·f·t + φ) over whole cycles gives A·e^(jφ), so a sine
+// through a filter measures the filter's response at f as the filter really runs.
+inline Complex sineAmplitude (const double* x, int count, double f, int firstIndex = 0)
+{
+    Complex sum (0.0, 0.0);
+
+    for (int t = 0; t < count; ++t)
+        sum += x[t] * std::polar (1.0, -2.0 * testPi * f * double (firstIndex + t));
+
+    // sin θ = (e^(jθ) - e^(-jθ)) / 2j: the e^(jθ) part sums to count / 2j.
+    return sum * Complex (0.0, 2.0 / count);
 }
 
 } // namespace kavor::test

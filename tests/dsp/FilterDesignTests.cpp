@@ -1,3 +1,4 @@
+#include "dsp/DspTestSupport.h"
 #include "dsp/FilterResponse.h"
 
 #include "Biquad.h"
@@ -25,8 +26,8 @@ Complex analog (double B2, double B1, double B0, double A2, double A1, double A0
     return (B2 * s * s + B1 * s + B0) / (A2 * s * s + A1 * s + A0);
 }
 
-// Steady-state amplitude of a section driven by a unit sine, the filter as it really runs: the
-// output is correlated with sine and cosine over 44100 samples (whole cycles for the probes used).
+// Steady-state amplitude of a section driven by a unit sine, the filter as it really runs,
+// measured over 44100 samples (whole cycles for the probes used).
 double measuredGain (const BiquadCoefficients& c, double f)
 {
     Biquad section;
@@ -38,15 +39,7 @@ double measuredGain (const BiquadCoefficients& c, double f)
         signal[i] = std::sin (2.0 * test::testPi * f * double (i));
 
     section.processBlockTo (signal.data(), signal.data(), int (signal.size()));
-    double s = 0.0, co = 0.0;
-
-    for (int i = settle; i < settle + measure; ++i)
-    {
-        s += signal[size_t (i)] * std::sin (2.0 * test::testPi * f * i);
-        co += signal[size_t (i)] * std::cos (2.0 * test::testPi * f * i);
-    }
-
-    return 2.0 / measure * std::sqrt (s * s + co * co);
+    return std::abs (test::sineAmplitude (signal.data() + settle, measure, f, settle));
 }
 
 struct SecondOrderCase

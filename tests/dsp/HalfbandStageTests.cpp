@@ -1,6 +1,8 @@
 // Half-band kernels and stages, checked against a direct evaluation of the windowed-sinc formula
 // and against plain convolution; frequency figures come from tools/halfband/halfband_response.py.
 
+#include "dsp/DspTestSupport.h"
+
 #include "HalfbandCascade.h"
 #include "HalfbandDecimator.h"
 #include "HalfbandFir.h"
@@ -9,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <complex>
 #include <random>
 #include <vector>
 
@@ -17,8 +18,6 @@ namespace kavor
 {
 namespace
 {
-
-constexpr double refPi = 3.14159265358979323846;
 
 std::vector<double> referenceKernel (int n)
 {
@@ -34,12 +33,12 @@ std::vector<double> referenceKernel (int n)
         double s = 1.0;
 
         if (d != 0)
-            s = (d % 2 == 0) ? 0.0 : std::sin (refPi * d / 2.0) / (refPi * d / 2.0);
+            s = (d % 2 == 0) ? 0.0 : std::sin (test::testPi * d / 2.0) / (test::testPi * d / 2.0);
 
         double w = 0.0;
 
         for (int j = 0; j < 7; ++j)
-            w += bh[j] * std::cos (2.0 * refPi * j * i / (n - 1));
+            w += bh[j] * std::cos (2.0 * test::testPi * j * i / (n - 1));
 
         k[static_cast<size_t> (i)] = s * w;
         total += s * w;
@@ -66,12 +65,7 @@ std::vector<double> randomSignal (int length, unsigned seed)
 // Amplitude of the component at bin/N over x[start .. start + N).
 double amplitudeAt (const std::vector<double>& x, int start, int n, int bin)
 {
-    std::complex<double> acc (0.0, 0.0);
-
-    for (int t = 0; t < n; ++t)
-        acc += x[static_cast<size_t> (start + t)] * std::polar (1.0, -2.0 * refPi * bin * t / n);
-
-    return 2.0 * std::abs (acc) / n;
+    return std::abs (test::sineAmplitude (x.data() + start, n, static_cast<double> (bin) / n));
 }
 
 // Feeds a stage in calls of varying length so both the 32-sample runs and their seams are used.
@@ -249,7 +243,7 @@ TEST_P (HalfbandKernel, InterpolatorPassesBandAndRejectsImageOnSines)
     std::vector<double> x (static_cast<size_t> (1024 + settle));
 
     for (size_t p = 0; p < x.size(); ++p)
-        x[p] = std::sin (2.0 * refPi * c.passBin * static_cast<double> (p) / 1024.0);
+        x[p] = std::sin (2.0 * test::testPi * c.passBin * static_cast<double> (p) / 1024.0);
 
     HalfbandFir fir (c.taps, 2.0);
     std::vector<double> up (2 * x.size());
@@ -270,7 +264,7 @@ TEST_P (HalfbandKernel, DecimatorPassesBandAndRejectsAliasOnSines)
         std::vector<double> u (static_cast<size_t> (2 * (1024 + settle)));
 
         for (size_t t = 0; t < u.size(); ++t)
-            u[t] = std::sin (2.0 * refPi * bin * static_cast<double> (t) / 2048.0);
+            u[t] = std::sin (2.0 * test::testPi * bin * static_cast<double> (t) / 2048.0);
 
         HalfbandDecimator dec (c.taps);
         std::vector<double> down (u.size() / 2);

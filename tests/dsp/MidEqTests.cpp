@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace kavor
 {
@@ -20,7 +21,7 @@ namespace
 
 using C = std::complex<double>;
 constexpr double rate = 48000.0;
-constexpr double testPi = 3.14159265358979323846;
+using test::testPi;
 
 // ---------------------------------------------------------------------------------------------
 // Independent reference: each band is its analog prototype evaluated where the prewarped
@@ -141,7 +142,9 @@ template <typename Process>
 Measured measureStereo (double hz, Process&& process, int settle = 24000)
 {
     const int length = 48000;
-    C accL = 0.0, accR = 0.0;
+    std::vector<double> left, right;
+    left.reserve (length);
+    right.reserve (length);
     StereoBlock block;
 
     for (int start = 0; start < settle + length; start += maxBlockFrames)
@@ -160,16 +163,14 @@ Measured measureStereo (double hz, Process&& process, int settle = 24000)
         {
             for (int i = 0; i < maxBlockFrames; ++i)
             {
-                const C ref = std::polar (1.0, -2.0 * testPi * hz * (start + i) / rate);
-                accL += block.frames[i].left * ref;
-                accR += block.frames[i].right * ref;
+                left.push_back (block.frames[i].left);
+                right.push_back (block.frames[i].right);
             }
         }
     }
 
-    // A sine sin(φ) demodulates to -j/2 per sample.
-    const C unit = C (0.0, -0.5) * static_cast<double> (length);
-    return { accL / unit, accR / unit };
+    return { test::sineAmplitude (left.data(), length, hz / rate, settle),
+             test::sineAmplitude (right.data(), length, hz / rate, settle) };
 }
 
 Measured measureStatic (MidEq& eq, double hz)
