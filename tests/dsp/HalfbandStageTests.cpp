@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -68,8 +69,20 @@ double amplitudeAt (const std::vector<double>& x, int start, int n, int bin)
     return std::abs (test::sineAmplitude (x.data() + start, n, static_cast<double> (bin) / n));
 }
 
-// Feeds a stage in calls of varying length so both the 32-sample runs and their seams are used.
-const int callLengths[] = { 1, 7, 32, 33, 5, 64, 19, 2, 40 };
+// Feeds a stage in calls of varying length so both the 32-sample runs and their seams are used:
+// call (done, length) for consecutive runs that cover [0, total).
+template <typename Call>
+void inVaryingCalls (int total, Call&& call)
+{
+    const int callLengths[] = { 1, 7, 32, 33, 5, 64, 19, 2, 40 };
+
+    for (int run = 0, done = 0; done < total; ++run)
+    {
+        const int length = std::min (callLengths[run % 9], total - done);
+        call (done, length);
+        done += length;
+    }
+}
 
 struct KernelCase
 {
@@ -175,14 +188,7 @@ TEST_P (HalfbandKernel, InterpolatorEqualsZeroStuffedConvolution)
     HalfbandFir fir (c.taps, 2.0);
 
     std::vector<double> out (1400);
-    int done = 0;
-
-    for (int call = 0; done < 700; ++call)
-    {
-        const int len = std::min (callLengths[call % 9], 700 - done);
-        fir.interpolate (x.data() + done, out.data() + 2 * done, len);
-        done += len;
-    }
+    inVaryingCalls (700, [&] (int done, int length) { fir.interpolate (x.data() + done, out.data() + 2 * done, length); });
 
     const int shift = c.interpolationDelay - (c.taps >> 1); // 0 for 345 taps, 1 otherwise
 
@@ -213,14 +219,7 @@ TEST_P (HalfbandKernel, DecimatorEqualsSubsampledConvolution)
     EXPECT_EQ (dec.getCentreDelay(), c.decimationDelay);
 
     std::vector<double> out (700);
-    int done = 0;
-
-    for (int call = 0; done < 700; ++call)
-    {
-        const int len = std::min (callLengths[call % 9], 700 - done);
-        dec.decimate (u.data() + 2 * done, out.data() + done, len);
-        done += len;
-    }
+    inVaryingCalls (700, [&] (int done, int length) { dec.decimate (u.data() + 2 * done, out.data() + done, length); });
 
     for (int p = 0; p < 700; ++p)
     {
@@ -379,14 +378,8 @@ TEST (HalfbandCascade, EqualsFirstStageThenOneSampleHoldThenFinalStage)
         HalfbandDecimator first (taps.second), last (taps.first);
 
         std::vector<double> out (300);
-        int done = 0;
-
-        for (int call = 0; done < 300; ++call)
-        {
-            const int len = std::min (callLengths[call % 9], 300 - done);
-            cascade.decimate (u.data() + 4 * done, out.data() + done, len);
-            done += len;
-        }
+        inVaryingCalls (300, [&] (int done, int length)
+                        { cascade.decimate (u.data() + 4 * done, out.data() + done, length); });
 
         std::vector<double> mid (601, 0.0), expected (300);
         first.decimate (u.data(), mid.data() + 1, 600);
