@@ -3,31 +3,6 @@
 namespace kavor
 {
 
-void Biquad::setCoefficients (const BiquadCoefficients& c) noexcept
-{
-    b0 = c.b0;
-    b1 = c.b1;
-    b2 = c.b2;
-    a0 = 1.0;
-    a1 = c.a1;
-    a2 = c.a2;
-}
-
-BiquadCoefficients Biquad::getCoefficients() const noexcept
-{
-    return { b0, b1, b2, a1, a2 };
-}
-
-void Biquad::reset() noexcept
-{
-    x1 = x2 = y1 = y2 = 0.0;
-}
-
-double Biquad::dcGain() const noexcept
-{
-    return (b0 + b1 + b2) / (1.0 - a1 - a2);
-}
-
 void Biquad::processBlockTo (const double* src, double* dst, int count) noexcept
 {
     // State in locals: the recursion is latency bound, so the point is keeping it in registers.

@@ -11,11 +11,6 @@ namespace kavor
 namespace
 {
     constexpr int designCapacity = std::max (ChebyshevLowpass::maxSections, BiquadCascade::maxSections);
-
-    double dcGainOf (const StereoBiquad& s) noexcept
-    {
-        return (s.b0 + s.b1 + s.b2) / (1.0 - s.a1 - s.a2);
-    }
 }
 
 void ChebyshevLowpass::setSectionCount (int count) noexcept
@@ -175,7 +170,7 @@ void ChebyshevLowpass::resetTo (double v) noexcept
     for (int i = 0; i < sectionCount; ++i)
     {
         auto& s = sections[i];
-        const double y = x * dcGainOf (s);
+        const double y = x * s.dcGain();
         s.x1 = s.x2 = { x, x };
         s.y1 = s.y2 = { y, y };
         x = y;

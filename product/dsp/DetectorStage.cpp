@@ -33,10 +33,7 @@ void DetectorStage::reset() noexcept
 
 void DetectorStage::copyStateFrom (const DetectorStage& other) noexcept
 {
-    lowpass.x1 = other.lowpass.x1;
-    lowpass.x2 = other.lowpass.x2;
-    lowpass.y1 = other.lowpass.y1;
-    lowpass.y2 = other.lowpass.y2;
+    lowpass.copyStateFrom (other.lowpass);
     follower.copyStateFrom (other.follower);
 }
 

@@ -102,19 +102,12 @@ void EnvelopeFollower::reset() noexcept
 void EnvelopeFollower::copyStateFrom (const EnvelopeFollower& other) noexcept
 {
     state = other.state;
-    postLowpass.x1 = other.postLowpass.x1;
-    postLowpass.x2 = other.postLowpass.x2;
-    postLowpass.y1 = other.postLowpass.y1;
-    postLowpass.y2 = other.postLowpass.y2;
-    attackSection.x1 = other.attackSection.x1;
-    attackSection.y1 = other.attackSection.y1;
-    releaseSection.x1 = other.releaseSection.x1;
-    releaseSection.y1 = other.releaseSection.y1;
+    postLowpass.copyStateFrom (other.postLowpass);
+    attackSection.copyStateFrom (other.attackSection);
+    releaseSection.copyStateFrom (other.releaseSection);
     secondaryState = other.secondaryState;
-    mainSmoothing.x1 = other.mainSmoothing.x1;
-    mainSmoothing.y1 = other.mainSmoothing.y1;
-    secondarySmoothing.x1 = other.secondarySmoothing.x1;
-    secondarySmoothing.y1 = other.secondarySmoothing.y1;
+    mainSmoothing.copyStateFrom (other.mainSmoothing);
+    secondarySmoothing.copyStateFrom (other.secondarySmoothing);
 }
 
 } // namespace kavor

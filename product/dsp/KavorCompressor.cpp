@@ -142,7 +142,7 @@ void KavorCompressor::reset() noexcept
 
     // The gain meters rest at a steady gain of 1.
     slowGainMeter.x1 = 1.0;
-    slowGainMeter.y1 = (slowGainMeter.b0 + slowGainMeter.b1) / (1.0 - slowGainMeter.a1);
+    slowGainMeter.y1 = slowGainMeter.dcGain();
     fastGainMeter.reset();
     mainStage.reset();
 }
@@ -176,8 +176,7 @@ void KavorCompressor::copyStateFrom (const KavorCompressor& other) noexcept
 {
     detector.copyStateFrom (other.detector);
     mainStage.copyStateFrom (other.mainStage);
-    slowGainMeter.x1 = other.slowGainMeter.x1;
-    slowGainMeter.y1 = other.slowGainMeter.y1;
+    slowGainMeter.copyStateFrom (other.slowGainMeter);
     fastGainMeter.copyStateFrom (other.fastGainMeter);
 }
 

@@ -38,7 +38,7 @@ void PeakMeterFilter::reset() noexcept
     if (invert)
     {
         smoothing.x1 = 1.0;
-        smoothing.y1 = (smoothing.b0 + smoothing.b1) / (1.0 - smoothing.a1);
+        smoothing.y1 = smoothing.dcGain();
     }
     else
     {
@@ -51,10 +51,8 @@ void PeakMeterFilter::reset() noexcept
 
 void PeakMeterFilter::copyStateFrom (const PeakMeterFilter& other) noexcept
 {
-    smoothing.x1 = other.smoothing.x1;
-    smoothing.y1 = other.smoothing.y1;
-    release.x1 = other.release.x1;
-    release.y1 = other.release.y1;
+    smoothing.copyStateFrom (other.smoothing);
+    release.copyStateFrom (other.release);
 }
 
 void firstOrderPair (PeakMeterFilter& meter, double sampleRate) noexcept

@@ -5,26 +5,6 @@
 namespace kavor
 {
 
-void StereoBiquad::setCoefficients (const BiquadCoefficients& c) noexcept
-{
-    b0 = c.b0;
-    b1 = c.b1;
-    b2 = c.b2;
-    a0 = 1.0;
-    a1 = c.a1;
-    a2 = c.a2;
-}
-
-BiquadCoefficients StereoBiquad::getCoefficients() const noexcept
-{
-    return { b0, b1, b2, a1, a2 };
-}
-
-void StereoBiquad::reset() noexcept
-{
-    x1 = x2 = y1 = y2 = StereoFrame { 0.0, 0.0 };
-}
-
 namespace
 {
     // Both channels in one register pair, two frames per step with the state slots swapping

@@ -3,23 +3,6 @@
 namespace kavor
 {
 
-void ThirdOrderSection::setCoefficients (const ThirdOrderCoefficients& c) noexcept
-{
-    b0 = c.b0;
-    b1 = c.b1;
-    b2 = c.b2;
-    b3 = c.b3;
-    a0 = 1.0;
-    a1 = c.a1;
-    a2 = c.a2;
-    a3 = c.a3;
-}
-
-void ThirdOrderSection::reset() noexcept
-{
-    x1 = x2 = x3 = y1 = y2 = y3 = 0.0;
-}
-
 void ThirdOrderSection::processBlockTo (const double* src, double* dst, int count) noexcept
 {
     double s1 = x1, s2 = x2, s3 = x3, t1 = y1, t2 = y2, t3 = y3;
@@ -43,23 +26,6 @@ void ThirdOrderSection::processBlockTo (const double* src, double* dst, int coun
     y1 = t1;
     y2 = t2;
     y3 = t3;
-}
-
-void StereoThirdOrderSection::setCoefficients (const ThirdOrderCoefficients& c) noexcept
-{
-    b0 = c.b0;
-    b1 = c.b1;
-    b2 = c.b2;
-    b3 = c.b3;
-    a0 = 1.0;
-    a1 = c.a1;
-    a2 = c.a2;
-    a3 = c.a3;
-}
-
-void StereoThirdOrderSection::reset() noexcept
-{
-    x1 = x2 = x3 = y1 = y2 = y3 = StereoFrame { 0.0, 0.0 };
 }
 
 void StereoThirdOrderSection::processBlockTo (const StereoFrame* src, StereoFrame* dst, int count) noexcept
