@@ -3,46 +3,42 @@
 namespace kavor
 {
 
-void Biquad::processBlockTo (const double* src, double* dst, int count) noexcept
+namespace
 {
     // State in locals: the recursion is latency bound, so the point is keeping it in registers.
-    double s1 = x1, s2 = x2, t1 = y1, t2 = y2;
-
-    for (int i = 0; i < count; ++i)
+    template <bool writeOutput>
+    void runSection (Biquad& f, const double* src, double* dst, int count) noexcept
     {
-        const double x = src[i];
-        const double y = b0 * x + b1 * s1 + b2 * s2 + a1 * t1 + a2 * t2;
-        s2 = s1;
-        s1 = x;
-        t2 = t1;
-        t1 = y;
-        dst[i] = y;
-    }
+        double s1 = f.x1, s2 = f.x2, t1 = f.y1, t2 = f.y2;
 
-    x1 = s1;
-    x2 = s2;
-    y1 = t1;
-    y2 = t2;
+        for (int i = 0; i < count; ++i)
+        {
+            const double x = src[i];
+            const double y = f.b0 * x + f.b1 * s1 + f.b2 * s2 + f.a1 * t1 + f.a2 * t2;
+            s2 = s1;
+            s1 = x;
+            t2 = t1;
+            t1 = y;
+
+            if (writeOutput)
+                dst[i] = y;
+        }
+
+        f.x1 = s1;
+        f.x2 = s2;
+        f.y1 = t1;
+        f.y2 = t2;
+    }
+} // namespace
+
+void Biquad::processBlockTo (const double* src, double* dst, int count) noexcept
+{
+    runSection<true> (*this, src, dst, count);
 }
 
 void Biquad::advance (const double* data, int count) noexcept
 {
-    double s1 = x1, s2 = x2, t1 = y1, t2 = y2;
-
-    for (int i = 0; i < count; ++i)
-    {
-        const double x = data[i];
-        const double y = b0 * x + b1 * s1 + b2 * s2 + a1 * t1 + a2 * t2;
-        s2 = s1;
-        s1 = x;
-        t2 = t1;
-        t1 = y;
-    }
-
-    x1 = s1;
-    x2 = s2;
-    y1 = t1;
-    y2 = t2;
+    runSection<false> (*this, data, nullptr, count);
 }
 
 } // namespace kavor
