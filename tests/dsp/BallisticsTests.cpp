@@ -289,8 +289,7 @@ TEST (DetectorStage, ResetClearsPoisonedStates)
             fresh.process (b);
             stage.getFollower().processDualStage (a);
             fresh.getFollower().processDualStage (b);
-            for (int i = 0; i < 32; ++i)
-                ASSERT_EQ (a.samples[i], b.samples[i]) << "pass " << pass << " sample " << i;
+            ASSERT_TRUE (test::sameSamples (a, b)) << "pass " << pass;
         }
         EXPECT_EQ (stage.getFollower().getSmoothedMain(), fresh.getFollower().getSmoothedMain());
     }

@@ -6,6 +6,8 @@
 
 #include "DspBlocks.h"
 
+#include <gtest/gtest.h>
+
 namespace kavor::test
 {
 
@@ -30,6 +32,39 @@ inline StereoBlock constantStereoBlock (StereoFrame value, int count = maxBlockF
         block.frames[i] = value;
 
     return block;
+}
+
+// Two blocks alike to the bit: the same count and every sample equal. A failure names the first
+// sample that differs, for use as ASSERT_TRUE (sameSamples (actual, expected)) << context.
+inline ::testing::AssertionResult sameSamples (const MonoBlock& actual, const MonoBlock& expected)
+{
+    if (actual.count != expected.count)
+        return ::testing::AssertionFailure() << "count " << actual.count << ", expected " << expected.count;
+
+    for (int i = 0; i < expected.count; ++i)
+        if (! (actual.samples[i] == expected.samples[i]))
+            return ::testing::AssertionFailure() << "sample " << i << " is " << actual.samples[i] << ", expected "
+                                                 << expected.samples[i];
+
+    return ::testing::AssertionSuccess();
+}
+
+inline ::testing::AssertionResult sameFrames (const StereoBlock& actual, const StereoBlock& expected)
+{
+    if (actual.count != expected.count)
+        return ::testing::AssertionFailure() << "count " << actual.count << ", expected " << expected.count;
+
+    for (int i = 0; i < expected.count; ++i)
+    {
+        const StereoFrame& a = actual.frames[i];
+        const StereoFrame& e = expected.frames[i];
+
+        if (! (a.left == e.left && a.right == e.right))
+            return ::testing::AssertionFailure() << "frame " << i << " is (" << a.left << ", " << a.right
+                                                 << "), expected (" << e.left << ", " << e.right << ")";
+    }
+
+    return ::testing::AssertionSuccess();
 }
 
 // Complex amplitude of the component at f (cycles per sample) in x[0 .. count), whose first sample

@@ -628,9 +628,7 @@ TEST (CompressorChannel, HostileSidechainLeavesFiniteGainsAndResetRestoresTheCha
 
                 c->processSidechain (in, out);
                 fresh->processSidechain (in, freshOut);
-
-                for (int i = 0; i < maxBlockFrames; ++i)
-                    ASSERT_EQ (out.samples[i], freshOut.samples[i]) << name << " sample " << start + i;
+                ASSERT_TRUE (test::sameSamples (out, freshOut)) << name << ", block starting at " << start;
             }
 
             EXPECT_LT (out.samples[0], 0.9) << name << ": compresses again";

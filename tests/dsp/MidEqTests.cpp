@@ -219,12 +219,7 @@ TEST (MidEq, ZeroDecibelsPassesTheSignalUnchanged)
 
     const StereoBlock input = block;
     eq.process (block);
-
-    for (int i = 0; i < maxBlockFrames; ++i)
-    {
-        EXPECT_EQ (block.frames[i].left, input.frames[i].left) << i;
-        EXPECT_EQ (block.frames[i].right, input.frames[i].right) << i;
-    }
+    EXPECT_TRUE (test::sameFrames (block, input));
 }
 
 TEST (MidEq, BandsRestingAtUnityKeepDecaying)
@@ -463,12 +458,7 @@ TEST (MidEq, DynamicBlendUsesTheMeanOfBothChannelGains)
     y = x;
     a.processDynamic (x, gainsA);
     b.processDynamic (y, gainsB);
-
-    for (int i = 0; i < maxBlockFrames; ++i)
-    {
-        EXPECT_EQ (x.frames[i].left, y.frames[i].left) << i;
-        EXPECT_EQ (x.frames[i].right, y.frames[i].right) << i;
-    }
+    EXPECT_TRUE (test::sameFrames (x, y));
 }
 
 // ---------------------------------------------------------------------------------------------

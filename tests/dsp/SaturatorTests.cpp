@@ -194,11 +194,7 @@ TEST (Saturator, ResetClearsPoisonedStates)
         saturator.reset();
         StereoBlock audio = input;
         saturator.process (audio, gains, true);
-        for (int i = 0; i < 32; ++i)
-        {
-            ASSERT_EQ (audio.frames[i].left, expected.frames[i].left) << i;
-            ASSERT_EQ (audio.frames[i].right, expected.frames[i].right) << i;
-        }
+        ASSERT_TRUE (test::sameFrames (audio, expected));
         EXPECT_EQ (saturator.getLevel().y1.left, fresh.getLevel().y1.left);
     }
 }

@@ -357,8 +357,7 @@ TEST (SidechainDetector, ResetClearsPoisonedStates)
             {
                 detector.process (sineBlock (440.0, b), out);
                 fresh.process (sineBlock (440.0, b), reference);
-                for (int i = 0; i < 32; ++i)
-                    ASSERT_EQ (out.samples[i], reference.samples[i]) << "block " << b << " sample " << i;
+                ASSERT_TRUE (test::sameSamples (out, reference)) << "block " << b;
             }
             EXPECT_EQ (detector.getMeterLevel(), fresh.getMeterLevel());
         }
