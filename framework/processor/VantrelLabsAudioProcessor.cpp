@@ -142,6 +142,23 @@ namespace
 
         return false;
     }
+
+    /** Whether the host takes a new latency while audio runs: AAX, and AU in REAPER or Logic.
+        Neither the format nor the host changes in a process, and PluginHostType builds strings
+        from the host's path, which latency requests from the audio thread must not do. */
+    bool takesLatencyWhileRunning (juce::AudioProcessor::WrapperType type)
+    {
+        if (type == juce::AudioProcessor::wrapperType_AAX)
+            return true;
+
+        if (type == juce::AudioProcessor::wrapperType_AudioUnit)
+        {
+            const juce::PluginHostType host;
+            return host.isReaper() || host.isLogic();
+        }
+
+        return false;
+    }
 }
 
 //==============================================================================
@@ -151,7 +168,8 @@ VantrelLabsAudioProcessor::VantrelLabsAudioProcessor (const BusesProperties& bus
     : juce::AudioProcessor (buses),
       DataInterface (getCallbackLock(), entries),
       hub (manager, configFileName),
-      version (productVersion)
+      version (productVersion),
+      hostTakesLatencyWhileRunning (takesLatencyWhileRunning (wrapperType))
 {
     const int count = hub.getParameterCount();
 
@@ -750,18 +768,7 @@ bool VantrelLabsAudioProcessor::isHostAudioRunning() const noexcept
 
 bool VantrelLabsAudioProcessor::appliesLatencyAtOnce() const
 {
-    if (wrapperType == wrapperType_AAX)
-        return true;
-
-    if (wrapperType == wrapperType_AudioUnit)
-    {
-        const juce::PluginHostType host;
-
-        if (host.isReaper() || host.isLogic())
-            return true;
-    }
-
-    return ! isHostAudioRunning();
+    return hostTakesLatencyWhileRunning || ! isHostAudioRunning();
 }
 
 void VantrelLabsAudioProcessor::setLatencySamplesDeferred (int samples)

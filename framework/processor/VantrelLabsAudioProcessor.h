@@ -238,6 +238,7 @@ private:
     std::vector<VantrelLabsAudioProcessorParameter*> adapters;
     std::atomic<bool> prepared { false };
     juce::String version;
+    const bool hostTakesLatencyWhileRunning;
     juce::int32 sliceCounter = 0;
     std::vector<juce::int32> perSliceList;
     std::atomic<int> requestedLatency { 0 };
