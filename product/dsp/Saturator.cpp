@@ -50,32 +50,13 @@ namespace
     }
 }
 
-void SaturatorLevel::process (StereoFrame driven) noexcept
-{
-    const double vl = std::abs (driven.left * levelFactor());
-    const double vr = std::abs (driven.right * levelFactor());
-    const double yl = b0 * vl + b1 * x1.left + a1 * y1.left;
-    const double yr = b0 * vr + b1 * x1.right + a1 * y1.right;
-    x1 = { vl, vr };
-    y1 = { yl, yr };
-}
-
-void SaturatorLevel::reset() noexcept
-{
-    x1 = y1 = StereoFrame { 0.0, 0.0 };
-}
-
 void Saturator::prepare (double coreRate) noexcept
 {
     const Shelves shelves = designShelves (coreRate);
     preEmphasis.setCoefficients (shelves.pre);
     deEmphasis.setCoefficients (shelves.de);
     biasCoefficient = twoPi * 5.0 / coreRate;
-
-    const FirstOrderCoefficients follower = onePoleFromTime (0.3, coreRate);
-    level.b0 = follower.b0;
-    level.b1 = follower.b1;
-    level.a1 = follower.a1;
+    level.setCoefficients (onePoleFromTime (0.3, coreRate));
 }
 
 void Saturator::reset() noexcept

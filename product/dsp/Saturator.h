@@ -11,19 +11,6 @@ namespace kavor
 // one that runs before its first setting never divides by a zero drive.
 constexpr double defaultSaturatorDrive = 0.019952623149688795;
 
-// Meter level of the driven signal: a rectified, scaled one-pole follower per channel.
-struct SaturatorLevel
-{
-    double b0 = 1.0;
-    double b1 = 0.0;
-    double a1 = 0.0;
-    StereoFrame x1 { 0.0, 0.0 };
-    StereoFrame y1 { 0.0, 0.0 };
-
-    void process (StereoFrame driven) noexcept;
-    void reset() noexcept;
-};
-
 // Waveshaper between a -15 dB low-shelf pre-emphasis and the matching de-emphasis, with a bias
 // that tracks the signal's slow average at 5 Hz so the asymmetric curve stays centred.
 class Saturator
@@ -42,7 +29,8 @@ public:
     // In place; gains are the compressor's per-sample gains, read only when dynamic.
     void process (StereoBlock& audio, const StereoBlock& gains, bool dynamic) noexcept;
 
-    const SaturatorLevel& getLevel() const noexcept { return level; }
+    // Meter level of the driven signal: a rectified, scaled one-pole follower per channel.
+    const StereoFirstOrderSection& getLevel() const noexcept { return level; }
 
 private:
     double drive = defaultSaturatorDrive;
@@ -50,7 +38,7 @@ private:
     StereoFrame bias { 0.0, 0.0 };
     StereoFirstOrderSection preEmphasis;
     StereoFirstOrderSection deEmphasis;
-    SaturatorLevel level;
+    StereoFirstOrderSection level;
 };
 
 // The one-channel form used by the mono core.
