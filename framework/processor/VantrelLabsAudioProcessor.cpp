@@ -143,6 +143,21 @@ namespace
         return false;
     }
 
+    /** Runs one host block. Nothing thrown on the audio path may reach the host: a block that
+        fails comes out silent. */
+    template <typename Sample, typename Process>
+    void processGuarded (juce::AudioBuffer<Sample>& buffer, Process&& process) noexcept
+    {
+        try
+        {
+            process();
+        }
+        catch (...)
+        {
+            buffer.clear();
+        }
+    }
+
     /** Whether the host takes a new latency while audio runs: AAX, and AU in REAPER or Logic.
         Neither the format nor the host changes in a process, and PluginHostType builds strings
         from the host's path, which latency requests from the audio thread must not do. */
@@ -262,54 +277,24 @@ void VantrelLabsAudioProcessor::releaseResources()
 }
 
 //==============================================================================
-// Nothing thrown on the audio path may reach the host: a block that fails comes out silent.
-
 void VantrelLabsAudioProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
 {
-    try
-    {
-        processDoubleBlock (buffer, midi, false);
-    }
-    catch (...)
-    {
-        buffer.clear();
-    }
+    processGuarded (buffer, [&] { processDoubleBlock (buffer, midi, false); });
 }
 
 void VantrelLabsAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    try
-    {
-        processFloatBlock (buffer, midi, false);
-    }
-    catch (...)
-    {
-        buffer.clear();
-    }
+    processGuarded (buffer, [&] { processFloatBlock (buffer, midi, false); });
 }
 
 void VantrelLabsAudioProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
 {
-    try
-    {
-        processDoubleBlock (buffer, midi, true);
-    }
-    catch (...)
-    {
-        buffer.clear();
-    }
+    processGuarded (buffer, [&] { processDoubleBlock (buffer, midi, true); });
 }
 
 void VantrelLabsAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    try
-    {
-        processFloatBlock (buffer, midi, true);
-    }
-    catch (...)
-    {
-        buffer.clear();
-    }
+    processGuarded (buffer, [&] { processFloatBlock (buffer, midi, true); });
 }
 
 juce::AudioProcessorParameter* VantrelLabsAudioProcessor::getBypassParameter() const
