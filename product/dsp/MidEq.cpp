@@ -362,7 +362,7 @@ void MidEq::design (const double frequencies[bandCount], const double qualities[
 
     for (int i = 0; i < bandCount; ++i)
     {
-        const VariationTable& ft = variationTables[frequencyTable[i]];
+        const VariationTable& ft = (*variationTables)[frequencyTable[i]];
         const int32_t fs = seedForTable (seed, ft);
         const VariationPair f = interpolateVariation (frequencies[i], ft.rows[pickVariationRow (fs, ft, false)],
                                                       ft.rows[pickVariationRow (fs, ft, true)],
@@ -370,7 +370,7 @@ void MidEq::design (const double frequencies[bandCount], const double qualities[
         leftFrequencies[i] = f.left;
         rightFrequencies[i] = f.right;
 
-        const VariationTable& gt = variationTables[gainTable[i]];
+        const VariationTable& gt = (*variationTables)[gainTable[i]];
         const int32_t gs = seedForTable (seed, gt);
         const VariationPair g = interpolateVariation (gainsDb[i], gt.rows[pickVariationRow (gs, gt, false)],
                                                       gt.rows[pickVariationRow (gs, gt, true)], -12.0, 12.0, false);

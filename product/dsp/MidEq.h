@@ -143,7 +143,8 @@ private:
     MonoBandSet right;
     SharedBandSet shared;
     double normalisationGain = 1.0;
-    MidEqVariationTables variationTables;
+    // Taken at construction, so the shared tables are built before any audio runs.
+    const MidEqVariationTables* variationTables = &MidEqVariationTables::shared();
     double rate = 44100.0;
     double inverseRate = 1.0 / 44100.0;
     int32_t seed = 0;

@@ -243,4 +243,10 @@ MidEqVariationTables::MidEqVariationTables() noexcept
     tables[7] = build (axis5, family7.values);
 }
 
+const MidEqVariationTables& MidEqVariationTables::shared() noexcept
+{
+    static const MidEqVariationTables tables;
+    return tables;
+}
+
 } // namespace kavor

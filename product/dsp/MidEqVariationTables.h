@@ -6,8 +6,8 @@ namespace kavor
 {
 
 // Fixed families of deviating response curves from which the seeded mid EQ draws slightly different
-// band frequencies and gains for its left and right channels. Built once with the mid EQ; read only
-// while it is redesigned.
+// band frequencies and gains for its left and right channels. Built once for all mid EQs; read only
+// while one is redesigned.
 constexpr int maxVariationKnots = 9;
 constexpr int maxVariationRows = 19;
 constexpr int variationTableCount = 8;
@@ -55,6 +55,9 @@ public:
     };
 
     MidEqVariationTables() noexcept;
+
+    // The tables never change, so every mid EQ reads this one set, built on first use.
+    static const MidEqVariationTables& shared() noexcept;
 
     const VariationTable& operator[] (int index) const noexcept  { return tables[index]; }
 
