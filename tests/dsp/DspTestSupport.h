@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace kavor::test
 {
 
@@ -30,6 +32,19 @@ inline StereoBlock constantStereoBlock (StereoFrame value, int count = maxBlockF
 
     for (int i = 0; i < count; ++i)
         block.frames[i] = value;
+
+    return block;
+}
+
+// Samples firstIndex .. firstIndex + count - 1 of amplitude·sin(2π·hz·n / rate), so consecutive
+// blocks continue one sine.
+inline MonoBlock sineMonoBlock (double amplitude, double hz, double rate, int firstIndex, int count = maxBlockFrames)
+{
+    MonoBlock block {};
+    block.count = count;
+
+    for (int i = 0; i < count; ++i)
+        block.samples[i] = amplitude * std::sin (2.0 * testPi * hz * (firstIndex + i) / rate);
 
     return block;
 }

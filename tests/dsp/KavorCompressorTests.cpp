@@ -16,7 +16,7 @@ namespace
 {
 
 constexpr double rate = 44100.0;
-constexpr double testPi = 3.14159265358979323846;
+using test::testPi;
 
 // Independent forms of the ballistics' coefficients.
 double exactOnePole (double timeSeconds)
@@ -197,19 +197,15 @@ TEST (CompressorChannel, SteadySinesSettleOnTheStaticCurve)
         auto c = makeChannel (t.feedback, s);
         c->setHilbertOn (true);
 
-        MonoBlock in, out;
+        MonoBlock out;
         double sum = 0.0, lowest = 2.0, highest = 0.0;
         int counted = 0;
         const int total = 2 * 44100;
 
         for (int start = 0; start < total; start += maxBlockFrames)
         {
-            in.count = out.count = maxBlockFrames;
-
-            for (int i = 0; i < maxBlockFrames; ++i)
-                in.samples[i] = t.amplitude * std::sin (2.0 * testPi * 1000.0 * (start + i) / rate);
-
-            c->processSidechain (in, out);
+            out.count = maxBlockFrames;
+            c->processSidechain (test::sineMonoBlock (t.amplitude, 1000.0, rate, start), out);
 
             if (start >= total - 4410)
             {
@@ -623,11 +619,9 @@ TEST (CompressorChannel, HostileSidechainLeavesFiniteGainsAndResetRestoresTheCha
 
             for (int start = 0; start < 4410; start += maxBlockFrames)
             {
-                for (int i = 0; i < maxBlockFrames; ++i)
-                    in.samples[i] = 3.0 * std::sin (2.0 * testPi * 440.0 * (start + i) / rate);
-
-                c->processSidechain (in, out);
-                fresh->processSidechain (in, freshOut);
+                const MonoBlock sine = test::sineMonoBlock (3.0, 440.0, rate, start);
+                c->processSidechain (sine, out);
+                fresh->processSidechain (sine, freshOut);
                 ASSERT_TRUE (test::sameSamples (out, freshOut)) << name << ", block starting at " << start;
             }
 

@@ -173,13 +173,10 @@ void configure (SidechainDetector& d, const DetectorSetup& s, double attack = 0.
     d.setHilbertOn (s.hilbert);
 }
 
+// Block `block` of a sine running on from block 0.
 MonoBlock sineBlock (double frequency, int block, double amplitude = 1.0)
 {
-    MonoBlock b {};
-    b.count = 32;
-    for (int i = 0; i < 32; ++i)
-        b.samples[i] = amplitude * std::sin (2.0 * test::testPi * frequency * (block * 32 + i) / rate);
-    return b;
+    return test::sineMonoBlock (amplitude, frequency, rate, block * maxBlockFrames);
 }
 
 TEST (SidechainDetector, HilbertLevelOfASine)
