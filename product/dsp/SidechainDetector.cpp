@@ -2,6 +2,7 @@
 
 #include "DoublePair.h"
 #include "FilterDesign.h"
+#include "StereoBiquad.h"
 
 #include <cmath>
 
@@ -10,39 +11,6 @@ namespace kavor
 
 namespace
 {
-    // A biquad per lane with coefficients and state in registers; each lane computes exactly
-    // what Biquad::processBlockTo does.
-    struct BiquadPairRunner
-    {
-        DoublePair b0, b1, b2, a1, a2;
-        DoublePair s1, s2, t1, t2;
-
-        BiquadPairRunner (const Biquad& l, const Biquad& r) noexcept
-            : b0 (DoublePair::of (l.b0, r.b0)), b1 (DoublePair::of (l.b1, r.b1)), b2 (DoublePair::of (l.b2, r.b2)),
-              a1 (DoublePair::of (l.a1, r.a1)), a2 (DoublePair::of (l.a2, r.a2)), s1 (DoublePair::of (l.x1, r.x1)),
-              s2 (DoublePair::of (l.x2, r.x2)), t1 (DoublePair::of (l.y1, r.y1)), t2 (DoublePair::of (l.y2, r.y2))
-        {
-        }
-
-        DoublePair step (DoublePair x) noexcept
-        {
-            const DoublePair y = b0 * x + b1 * s1 + b2 * s2 + a1 * t1 + a2 * t2;
-            s2 = s1;
-            s1 = x;
-            t2 = t1;
-            t1 = y;
-            return y;
-        }
-
-        void store (Biquad& l, Biquad& r) const noexcept
-        {
-            storeLanes (s1, &l.x1, &r.x1);
-            storeLanes (s2, &l.x2, &r.x2);
-            storeLanes (t1, &l.y1, &r.y1);
-            storeLanes (t2, &l.y2, &r.y2);
-        }
-    };
-
     DoublePair lanesOf (const FirstOrderSection& l, const FirstOrderSection& r, double FirstOrderSection::*field) noexcept
     {
         return DoublePair::of (l.*field, r.*field);

@@ -1,7 +1,5 @@
 #include "StereoBiquad.h"
 
-#include "DoublePair.h"
-
 namespace kavor
 {
 
