@@ -5,13 +5,6 @@
 
 namespace kavor
 {
-namespace
-{
-
-// Until the first design the smoothing outputs 0 dB, so an unprepared stage holds no reduction.
-constexpr ThirdOrderCoefficients silentSmoothing { 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0 };
-
-} // namespace
 
 LimiterStageDesign designLimiterStage (int stage, double sampleRate) noexcept
 {
@@ -26,50 +19,6 @@ LimiterStageDesign designLimiterStage (int stage, double sampleRate) noexcept
         default:
             return { designBessel3Lowpass (500.0 / sampleRate), designOnePoleLowpass (releaseBase) };
     }
-}
-
-LimiterStage::LimiterStage() noexcept
-{
-    smoothing.setCoefficients (silentSmoothing);
-}
-
-void LimiterStage::setDesign (const LimiterStageDesign& design) noexcept
-{
-    smoothing.setCoefficients (design.smoothing);
-    release.setCoefficients (design.release);
-}
-
-void LimiterStage::reset() noexcept
-{
-    smoothing.reset();
-    release.reset();
-}
-
-void LimiterStage::process (const StereoBlock& decibels, StereoBlock& gains) noexcept
-{
-    gains.count = decibels.count;
-    smoothing.processBlockTo (decibels.frames, gains.frames, decibels.count);
-    release.processBlockFollowingFalls (gains);
-
-    for (int i = 0; i < gains.count; ++i)
-        gains.frames[i] = { decibelsToGainNearUnity (gains.frames[i].left), decibelsToGainNearUnity (gains.frames[i].right) };
-}
-
-MonoLimiterStage::MonoLimiterStage() noexcept
-{
-    smoothing.setCoefficients (silentSmoothing);
-}
-
-void MonoLimiterStage::setDesign (const LimiterStageDesign& design) noexcept
-{
-    smoothing.setCoefficients (design.smoothing);
-    release.setCoefficients (design.release);
-}
-
-void MonoLimiterStage::reset() noexcept
-{
-    smoothing.reset();
-    release.reset();
 }
 
 void MonoLimiterStage::process (const MonoBlock& decibels, MonoBlock& gains) noexcept

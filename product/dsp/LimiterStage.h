@@ -22,34 +22,40 @@ struct LimiterStageDesign
 
 LimiterStageDesign designLimiterStage (int stage, double sampleRate) noexcept;
 
-// One release stage over left/right gains in dB: Bessel-smoothed, then a fall is taken at once
-// and a rise goes through the release low-pass. Writes linear gains.
-struct LimiterStage
+// Until the first design the smoothing outputs 0 dB, so an unprepared stage holds no reduction.
+constexpr ThirdOrderCoefficients silentLimiterSmoothing { 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0 };
+
+// One release stage's sections: gains in dB are Bessel-smoothed, then a fall is taken at once
+// and a rise goes through the release low-pass.
+template <typename Release, typename Smoothing>
+struct BasicLimiterStage
 {
-    LimiterStage() noexcept;
+    BasicLimiterStage() noexcept { smoothing.setCoefficients (silentLimiterSmoothing); }
 
-    void setDesign (const LimiterStageDesign& design) noexcept;
-    void reset() noexcept;
+    void setDesign (const LimiterStageDesign& design) noexcept
+    {
+        smoothing.setCoefficients (design.smoothing);
+        release.setCoefficients (design.release);
+    }
 
-    // decibels and gains may not be the same block.
-    void process (const StereoBlock& decibels, StereoBlock& gains) noexcept;
+    void reset() noexcept
+    {
+        smoothing.reset();
+        release.reset();
+    }
 
-    StereoFirstOrderSection release;
-    StereoThirdOrderSection smoothing;
+    Release release;
+    Smoothing smoothing;
 };
 
-// The one-channel form.
-struct MonoLimiterStage
+// Left/right: the stereo limiter runs these sections in its own pass, frame by frame.
+using LimiterStage = BasicLimiterStage<StereoFirstOrderSection, StereoThirdOrderSection>;
+
+// The one-channel form, which runs itself over a block.
+struct MonoLimiterStage : BasicLimiterStage<FirstOrderSection, ThirdOrderSection>
 {
-    MonoLimiterStage() noexcept;
-
-    void setDesign (const LimiterStageDesign& design) noexcept;
-    void reset() noexcept;
-
+    // Writes linear gains; decibels and gains may not be the same block.
     void process (const MonoBlock& decibels, MonoBlock& gains) noexcept;
-
-    FirstOrderSection release;
-    ThirdOrderSection smoothing;
 };
 
 } // namespace kavor

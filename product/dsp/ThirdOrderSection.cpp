@@ -28,32 +28,4 @@ void ThirdOrderSection::processBlockTo (const double* src, double* dst, int coun
     y3 = t3;
 }
 
-void StereoThirdOrderSection::processBlockTo (const StereoFrame* src, StereoFrame* dst, int count) noexcept
-{
-    StereoFrame s1 = x1, s2 = x2, s3 = x3, t1 = y1, t2 = y2, t3 = y3;
-
-    for (int i = 0; i < count; ++i)
-    {
-        const StereoFrame x = src[i];
-        const StereoFrame y {
-            b0 * x.left + b1 * s1.left + b2 * s2.left + b3 * s3.left + a1 * t1.left + a2 * t2.left + a3 * t3.left,
-            b0 * x.right + b1 * s1.right + b2 * s2.right + b3 * s3.right + a1 * t1.right + a2 * t2.right + a3 * t3.right
-        };
-        s3 = s2;
-        s2 = s1;
-        s1 = x;
-        t3 = t2;
-        t2 = t1;
-        t1 = y;
-        dst[i] = y;
-    }
-
-    x1 = s1;
-    x2 = s2;
-    x3 = s3;
-    y1 = t1;
-    y2 = t2;
-    y3 = t3;
-}
-
 } // namespace kavor

@@ -14,9 +14,7 @@ struct ThirdOrderSection : ThirdOrderFields<double>
     void processBlockTo (const double* src, double* dst, int count) noexcept;
 };
 
-struct StereoThirdOrderSection : ThirdOrderFields<StereoFrame>
-{
-    void processBlockTo (const StereoFrame* src, StereoFrame* dst, int count) noexcept;
-};
+// Left/right states under one coefficient set; the stereo limiter runs them in its own pass.
+using StereoThirdOrderSection = ThirdOrderFields<StereoFrame>;
 
 } // namespace kavor
