@@ -22,47 +22,23 @@ void runCompressor (Compressor& compressor, const MonoBlock& detector, MonoBlock
 
 MonoCore::MonoCore() noexcept
 {
-    for (auto& q : gainQuantisers)
-        q.setSteps (gainQuantiserBits);
+    gainQuantiser.setSteps (gainQuantiserBits);
 }
 
 void MonoCore::prepare (double compressorRate, double newCoreRate) noexcept
 {
-    coreRate = newCoreRate;
-
-    for (int ch = 0; ch < 2; ++ch)
-    {
-        feedForward[ch].setSampleRate (compressorRate);
-        feedback[ch].setSampleRate (compressorRate);
-    }
-
+    prepareShared (compressorRate, newCoreRate);
     limiter.prepare (coreRate);
-    midEq.setSampleRate (coreRate);
     saturator.prepare (coreRate);
-    midEqFade.setSampleRate (coreRate);
-    limiterFade.setSampleRate (coreRate);
-    saturatorFade.setSampleRate (coreRate);
 }
 
 void MonoCore::reset() noexcept
 {
-    for (int ch = 0; ch < 2; ++ch)
-    {
-        feedForward[ch].reset();
-        feedback[ch].reset();
-    }
-
+    resetShared();
     limiter.reset();
-    midEq.reset();
     crossfeedLowpass.reset();
     saturator.reset();
-
-    for (auto& q : gainQuantisers)
-        q.reset();
-
-    midEqFade.rest();
-    limiterFade.rest();
-    saturatorFade.rest();
+    gainQuantiser.reset();
 }
 
 void MonoCore::setStereoLink (int mode, double crossover) noexcept
@@ -82,44 +58,6 @@ void MonoCore::setMidEq (double gain, int mode) noexcept
 
     midEq.setGainMono (gain);
     midEqDynamic = (mode == 2);
-}
-
-KavorCompressor& MonoCore::getActiveCompressor (int channel) noexcept
-{
-    if (feedbackActive)
-        return feedback[channel & 1];
-
-    return feedForward[channel & 1];
-}
-
-const KavorCompressor& MonoCore::getActiveCompressor (int channel) const noexcept
-{
-    if (feedbackActive)
-        return feedback[channel & 1];
-
-    return feedForward[channel & 1];
-}
-
-void MonoCore::setFeedbackMode (bool on) noexcept
-{
-    if (on == feedbackActive)
-        return;
-
-    for (int ch = 0; ch < 2; ++ch)
-    {
-        if (on)
-        {
-            feedback[ch].copyStateFrom (feedForward[ch]);
-            feedback[ch].clearSecondaryState();
-        }
-        else
-        {
-            feedForward[ch].copyStateFrom (feedback[ch]);
-            feedForward[ch].clearSecondaryState();
-        }
-    }
-
-    feedbackActive = on;
 }
 
 void MonoCore::processBlock (MonoBlock& audio, const MonoBlock& sidechain) noexcept
@@ -157,7 +95,7 @@ void MonoCore::computeGains (const MonoBlock& sidechain, MonoBlock& gains) noexc
     }
 
     if (lofi)
-        gainQuantisers[0].process (gains);
+        gainQuantiser.process (gains);
 }
 
 void MonoCore::applyGainAndStages (MonoBlock& audio, const MonoBlock& gains) noexcept

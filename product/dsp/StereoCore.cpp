@@ -53,38 +53,18 @@ StereoCore::StereoCore() noexcept
 
 void StereoCore::prepare (double compressorRate, double newCoreRate) noexcept
 {
-    coreRate = newCoreRate;
-
-    for (int ch = 0; ch < 2; ++ch)
-    {
-        feedForward[ch].setSampleRate (compressorRate);
-        feedback[ch].setSampleRate (compressorRate);
-    }
-
+    prepareShared (compressorRate, newCoreRate);
     limiter.prepare (coreRate);
-    midEq.setSampleRate (coreRate);
     saturator.prepare (coreRate);
-    midEqFade.setSampleRate (coreRate);
-    limiterFade.setSampleRate (coreRate);
-    saturatorFade.setSampleRate (coreRate);
 }
 
 void StereoCore::reset() noexcept
 {
-    for (int ch = 0; ch < 2; ++ch)
-    {
-        feedForward[ch].reset();
-        feedback[ch].reset();
-    }
-
+    resetShared();
     limiter.reset();
-    midEq.reset();
     crossfeedLowpass.reset();
     saturator.reset();
     gainQuantisers.reset();
-    midEqFade.rest();
-    limiterFade.rest();
-    saturatorFade.rest();
 }
 
 void StereoCore::setStereoLink (int mode, double crossover) noexcept
@@ -107,44 +87,6 @@ void StereoCore::setMidEq (double gain, int mode) noexcept
 
     midEq.setGain (gain);
     midEqDynamic = (mode == 2);
-}
-
-KavorCompressor& StereoCore::getActiveCompressor (int channel) noexcept
-{
-    if (feedbackActive)
-        return feedback[channel & 1];
-
-    return feedForward[channel & 1];
-}
-
-const KavorCompressor& StereoCore::getActiveCompressor (int channel) const noexcept
-{
-    if (feedbackActive)
-        return feedback[channel & 1];
-
-    return feedForward[channel & 1];
-}
-
-void StereoCore::setFeedbackMode (bool on) noexcept
-{
-    if (on == feedbackActive)
-        return;
-
-    for (int ch = 0; ch < 2; ++ch)
-    {
-        if (on)
-        {
-            feedback[ch].copyStateFrom (feedForward[ch]);
-            feedback[ch].clearSecondaryState();
-        }
-        else
-        {
-            feedForward[ch].copyStateFrom (feedback[ch]);
-            feedForward[ch].clearSecondaryState();
-        }
-    }
-
-    feedbackActive = on;
 }
 
 void StereoCore::processBlock (StereoBlock& audio, const StereoBlock& sidechain) noexcept
