@@ -47,23 +47,22 @@ set (KAVOR_JUCE_DEFINITIONS
      JUCE_STRICT_REFCOUNTEDPOINTER=1
      FST_DONT_DEPRECATE_UNKNOWN=1)
 
+# The modules the plug-in needs, and no more: every module listed is compiled with the plug-in.
 set (KAVOR_JUCE_MODULES
      juce::juce_audio_processors
-     juce::juce_audio_formats
      juce::juce_audio_basics
      juce::juce_gui_extra
      juce::juce_gui_basics
      juce::juce_graphics
      juce::juce_data_structures
      juce::juce_events
-     juce::juce_core
-     juce::juce_cryptography)
+     juce::juce_core)
 
 # One static JUCE for the command-line host and every test: compiled once, with VST3 and VST2 hosting.
 if (KAVOR_BUILD_TESTS)
     add_library (kavor_juce_host STATIC)
     target_link_libraries (kavor_juce_host
-        PRIVATE ${KAVOR_JUCE_MODULES}
+        PRIVATE ${KAVOR_JUCE_MODULES} juce::juce_audio_formats   # the host reads and writes WAV files
         PUBLIC juce::juce_recommended_config_flags juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
     target_include_directories (kavor_juce_host PUBLIC "${KAVOR_VST2_HOST_SDK}")
     target_compile_definitions (kavor_juce_host PUBLIC
