@@ -527,7 +527,7 @@ double MidEq::dynamicFrame (double gain) noexcept
     u = u < 0.0 ? 0.0 : (u > 1.0 ? 1.0 : u);
 
     // Bilinear without prewarping, K = 1/(π·fc) with fc = (15u + 1)/rate, one division.
-    DynamicHighpass& h = dynamicHighpass;
+    StereoFirstOrderSection& h = dynamicHighpass;
     const double c = pi * (15.0 * u + 1.0);
 
     if ((15.0 * u + 1.0) * inverseRate >= 0.5)
@@ -580,7 +580,7 @@ void MidEq::dynamicFrames (const double* gains, int count, DynamicBlock& out) no
         }
     }
 
-    DynamicHighpass& h = dynamicHighpass;
+    StereoFirstOrderSection& h = dynamicHighpass;
 
     for (; i < count; ++i)
     {
@@ -611,7 +611,7 @@ void MidEq::processDynamic (StereoBlock& block, const StereoBlock& gains) noexce
 
     DynamicBlock run;
     dynamicFrames (mean, n, run);
-    DynamicHighpass& h = dynamicHighpass;
+    StereoFirstOrderSection& h = dynamicHighpass;
     StereoFrame x1 = h.x1;
     StereoFrame y1 = h.y1;
 
@@ -638,7 +638,7 @@ void MidEq::processDynamic (MonoBlock& block, const MonoBlock& gains) noexcept
 
     DynamicBlock run;
     dynamicFrames (gains.samples, n, run);
-    DynamicHighpass& h = dynamicHighpass;
+    StereoFirstOrderSection& h = dynamicHighpass;
     double x1 = h.x1.left;
     double y1 = h.y1.left;
 
@@ -666,7 +666,7 @@ void MidEq::reset() noexcept
         shared.bands[i].reset();
     }
 
-    dynamicHighpass.x1 = dynamicHighpass.y1 = { 0.0, 0.0 };
+    dynamicHighpass.reset();
 }
 
 } // namespace kavor

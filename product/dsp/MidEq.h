@@ -4,6 +4,7 @@
 #include "DspBlocks.h"
 #include "MidEqVariationTables.h"
 #include "StereoBiquad.h"
+#include "StereoFirstOrderSection.h"
 #include "WeightedFrequencyGrid.h"
 
 #include <cstdint>
@@ -115,14 +116,6 @@ private:
                               double gainsDb[bandCount]) noexcept;
     void normaliseTo (const WeightedFrequencyGrid::Response& response) noexcept;
 
-    // The dynamic high-pass, redesigned per frame; x1, y1 per channel.
-    struct DynamicHighpass
-    {
-        double b0 = 1.0, b1 = 0.0, a1 = 0.0;
-        StereoFrame x1 { 0.0, 0.0 };
-        StereoFrame y1 { 0.0, 0.0 };
-    };
-
     // Sets the blend amount and the high-pass for a frame's gain; returns the amount.
     double dynamicFrame (double gain) noexcept;
 
@@ -151,7 +144,7 @@ private:
     bool seedValid = false;
     WeightedFrequencyGrid grid { 20.0, 20480.0 };
     Complex gridPoints[WeightedFrequencyGrid::pointCount];
-    DynamicHighpass dynamicHighpass;
+    StereoFirstOrderSection dynamicHighpass; // redesigned per frame
 };
 
 } // namespace kavor
