@@ -29,7 +29,6 @@ void EnvelopeFollower::design (double attackFrequency, double releaseFrequency, 
     releaseCoefficient = onePoleCoefficient (releaseFrequency);
     attackSection.setCoefficients (designOnePoleLowpass (attackFrequency));
     releaseSection.setCoefficients (designOnePoleLowpass (releaseFrequency));
-    setWidth (defaultWidth);
 
     // Shape 0 smooths at the faster of the two corners, shape 1 at the detector low-pass.
     const double fastest = attackFrequency > releaseFrequency ? attackFrequency : releaseFrequency;
