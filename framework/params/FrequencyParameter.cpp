@@ -78,29 +78,17 @@ juce::String FrequencyParameter::getTextWithUnit (double x) const
 
 bool FrequencyParameter::parseFrequency (const juce::String& text, double& result, bool unitForm) const
 {
-    auto v = getValue();
-
-    if (readLeadingNumber (text.replaceCharacter (',', '.'), v))
+    return readNumberOrLabel (text, result, false, [&] (double v)
     {
         if (text.containsChar ('k'))
-        {
-            v *= 1000.0;
-        }
-        else if (unitForm && v < minimum && minimum <= v * 1000.0 && v * 1000.0 <= maximum)
-        {
-            // A bare number below the range that fits as kHz was meant as kHz.
-            v *= 1000.0;
-        }
+            return v * 1000.0;
 
-        result = v;
-        return true;
-    }
+        // A bare number below the range that fits as kHz was meant as kHz.
+        if (unitForm && v < minimum && minimum <= v * 1000.0 && v * 1000.0 <= maximum)
+            return v * 1000.0;
 
-    if (matchLabel (text, result, false))
-        return true;
-
-    result = v;
-    return false;
+        return v;
+    });
 }
 
 bool FrequencyParameter::getValueFromText (const juce::String& text, double& result) const

@@ -378,19 +378,7 @@ bool Parameter::matchLabel (const juce::String& text, double& result, bool inclu
 
 bool Parameter::getValueFromText (const juce::String& text, double& result) const
 {
-    auto v = getValue();
-
-    if (readLeadingNumber (text.replaceCharacter (',', '.'), v))
-    {
-        result = v;
-        return true;
-    }
-
-    if (matchLabel (text, result, true))
-        return true;
-
-    result = v;
-    return false;
+    return readNumberOrLabel (text, result, true, [] (double v) { return v; });
 }
 
 bool Parameter::getValueFromTextWithUnit (const juce::String& text, double& result) const

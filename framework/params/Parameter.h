@@ -188,6 +188,27 @@ protected:
     /** Matches the minimum, then the maximum, then the centre label, ignoring case. */
     bool matchLabel (const juce::String& text, double& result, bool includeCentre) const;
 
+    /** The reading every text entry shares: the leading number (a decimal comma read as a point)
+        handed through toValue, which applies whatever unit the text names; else a label. On
+        failure result receives the current value. */
+    template <typename ToValue>
+    bool readNumberOrLabel (const juce::String& text, double& result, bool includeCentre, ToValue&& toValue) const
+    {
+        auto v = getValue();
+
+        if (readLeadingNumber (text.replaceCharacter (',', '.'), v))
+        {
+            result = toValue (v);
+            return true;
+        }
+
+        if (matchLabel (text, result, includeCentre))
+            return true;
+
+        result = v;
+        return false;
+    }
+
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Parameter)
 };

@@ -59,34 +59,21 @@ juce::String TimeParameter::getTextWithUnit (double x) const
 
 bool TimeParameter::parseTime (const juce::String& text, double& result, bool unitForm) const
 {
-    auto v = getValue();
-
-    if (readLeadingNumber (text.replaceCharacter (',', '.'), v))
+    return readNumberOrLabel (text, result, false, [&] (double v)
     {
         juce::StringArray pieces;
         pieces.addTokens (text.trim(), " ", "\"");
         pieces.removeEmptyStrings (true);
 
         if (pieces.size() >= 2 && (pieces[1].equalsIgnoreCase ("s") || pieces[1].equalsIgnoreCase ("sec")))
-        {
-            v *= 1000.0;
-        }
-        else if (pieces.size() == 1 && unitForm && v < minimum
-                 && minimum <= v * 1000.0 && v * 1000.0 <= maximum)
-        {
-            // A bare number below the range that fits as seconds was meant as seconds.
-            v *= 1000.0;
-        }
+            return v * 1000.0;
 
-        result = v;
-        return true;
-    }
+        // A bare number below the range that fits as seconds was meant as seconds.
+        if (pieces.size() == 1 && unitForm && v < minimum && minimum <= v * 1000.0 && v * 1000.0 <= maximum)
+            return v * 1000.0;
 
-    if (matchLabel (text, result, false))
-        return true;
-
-    result = v;
-    return false;
+        return v;
+    });
 }
 
 bool TimeParameter::getValueFromText (const juce::String& text, double& result) const
