@@ -128,6 +128,35 @@ namespace
 
 namespace
 {
+    // One band of the left and one of the right band set, a channel in each lane of a register
+    // pair with its own coefficients and state, for the paired passes below.
+    struct PairedBand
+    {
+        DoublePair scale, b0, b1, b2, a1, a2;
+        DoublePair x1, x2, y1, y2;
+    };
+
+    template <typename Plan>
+    PairedBand pairBands (const Biquad* leftBands, const Plan& leftPlan, int leftBand, const Biquad* rightBands,
+                          const Plan& rightPlan, int rightBand) noexcept
+    {
+        const Biquad& a = leftBands[leftBand];
+        const Biquad& b = rightBands[rightBand];
+        return { DoublePair::of (leftPlan.scale[leftBand], rightPlan.scale[rightBand]),
+                 DoublePair::of (a.b0, b.b0), DoublePair::of (a.b1, b.b1), DoublePair::of (a.b2, b.b2),
+                 DoublePair::of (a.a1, b.a1), DoublePair::of (a.a2, b.a2),
+                 DoublePair::of (a.x1, b.x1), DoublePair::of (a.x2, b.x2),
+                 DoublePair::of (a.y1, b.y1), DoublePair::of (a.y2, b.y2) };
+    }
+
+    void storeBands (const PairedBand& band, Biquad& a, Biquad& b) noexcept
+    {
+        storeLanes (band.x1, &a.x1, &b.x1);
+        storeLanes (band.x2, &a.x2, &b.x2);
+        storeLanes (band.y1, &a.y1, &b.y1);
+        storeLanes (band.y2, &a.y2, &b.y2);
+    }
+
     // The boosts of the left and right band sets (the same bands boosting in each) in one pass, a
     // channel in each lane of a register pair with its own coefficients, every band per frame:
     // the bands' recursions overlap instead of running one block after another. Each lane takes
@@ -136,25 +165,11 @@ namespace
     void runBoostsPaired (Biquad* leftBands, const Plan& leftPlan, Biquad* rightBands, const Plan& rightPlan,
                           double* l, double* r, int n) noexcept
     {
-        struct Band
-        {
-            DoublePair scale, b0, b1, b2, a1, a2;
-            DoublePair s1, s2, t1, t2;
-        };
-
-        Band bands[MidEq::bandCount];
+        PairedBand bands[MidEq::bandCount];
         const int count = leftPlan.boostCount;
 
         for (int k = 0; k < count; ++k)
-        {
-            const Biquad& a = leftBands[leftPlan.boost[k]];
-            const Biquad& b = rightBands[rightPlan.boost[k]];
-            bands[k] = { DoublePair::of (leftPlan.scale[leftPlan.boost[k]], rightPlan.scale[rightPlan.boost[k]]),
-                         DoublePair::of (a.b0, b.b0), DoublePair::of (a.b1, b.b1), DoublePair::of (a.b2, b.b2),
-                         DoublePair::of (a.a1, b.a1), DoublePair::of (a.a2, b.a2),
-                         DoublePair::of (a.x1, b.x1), DoublePair::of (a.x2, b.x2),
-                         DoublePair::of (a.y1, b.y1), DoublePair::of (a.y2, b.y2) };
-        }
+            bands[k] = pairBands (leftBands, leftPlan, leftPlan.boost[k], rightBands, rightPlan, rightPlan.boost[k]);
 
         for (int i = 0; i < n; ++i)
         {
@@ -163,13 +178,13 @@ namespace
 
             for (int k = 0; k < count; ++k)
             {
-                Band& band = bands[k];
+                PairedBand& band = bands[k];
                 const DoublePair x = band.scale * input;
-                const DoublePair y = band.b0 * x + band.b1 * band.s1 + band.b2 * band.s2 + band.a1 * band.t1 + band.a2 * band.t2;
-                band.s2 = band.s1;
-                band.s1 = x;
-                band.t2 = band.t1;
-                band.t1 = y;
+                const DoublePair y = band.b0 * x + band.b1 * band.x1 + band.b2 * band.x2 + band.a1 * band.y1 + band.a2 * band.y2;
+                band.x2 = band.x1;
+                band.x1 = x;
+                band.y2 = band.y1;
+                band.y1 = y;
                 sum = sum + y;
             }
 
@@ -177,14 +192,7 @@ namespace
         }
 
         for (int k = 0; k < count; ++k)
-        {
-            Biquad& a = leftBands[leftPlan.boost[k]];
-            Biquad& b = rightBands[rightPlan.boost[k]];
-            storeLanes (bands[k].s1, &a.x1, &b.x1);
-            storeLanes (bands[k].s2, &a.x2, &b.x2);
-            storeLanes (bands[k].t1, &a.y1, &b.y1);
-            storeLanes (bands[k].t2, &a.y2, &b.y2);
-        }
+            storeBands (bands[k], leftBands[leftPlan.boost[k]], rightBands[rightPlan.boost[k]]);
     }
 
     // The cut loops of the left and right band sets (the same bands cutting in each) in one pass,
@@ -193,26 +201,12 @@ namespace
     void runCutsPaired (Biquad* leftBands, const Plan& leftPlan, Biquad* rightBands, const Plan& rightPlan,
                         double* l, double* r, int n) noexcept
     {
-        struct Band
-        {
-            DoublePair scale, b0, b1, b2, a1, a2;
-            DoublePair x1, x2, y1, y2;
-        };
-
-        Band bands[MidEq::bandCount];
+        PairedBand bands[MidEq::bandCount];
         const int count = leftPlan.cutCount;
         const DoublePair cutInverse = DoublePair::of (leftPlan.cutInverse, rightPlan.cutInverse);
 
         for (int k = 0; k < count; ++k)
-        {
-            const Biquad& a = leftBands[leftPlan.cut[k]];
-            const Biquad& b = rightBands[rightPlan.cut[k]];
-            bands[k] = { DoublePair::of (leftPlan.scale[leftPlan.cut[k]], rightPlan.scale[rightPlan.cut[k]]),
-                         DoublePair::of (a.b0, b.b0), DoublePair::of (a.b1, b.b1), DoublePair::of (a.b2, b.b2),
-                         DoublePair::of (a.a1, b.a1), DoublePair::of (a.a2, b.a2),
-                         DoublePair::of (a.x1, b.x1), DoublePair::of (a.x2, b.x2),
-                         DoublePair::of (a.y1, b.y1), DoublePair::of (a.y2, b.y2) };
-        }
+            bands[k] = pairBands (leftBands, leftPlan, leftPlan.cut[k], rightBands, rightPlan, rightPlan.cut[k]);
 
         for (int i = 0; i < n; ++i)
         {
@@ -221,7 +215,7 @@ namespace
 
             for (int k = 0; k < count; ++k)
             {
-                const Band& s = bands[k];
+                const PairedBand& s = bands[k];
                 known[k] = s.b1 * s.x1 + s.b2 * s.x2 + s.a1 * s.y1 + s.a2 * s.y2;
                 knownSum = knownSum + known[k];
             }
@@ -230,7 +224,7 @@ namespace
 
             for (int k = 0; k < count; ++k)
             {
-                Band& s = bands[k];
+                PairedBand& s = bands[k];
                 const DoublePair in = s.scale * y;
                 const DoublePair out = s.b0 * in + known[k];
                 s.x2 = s.x1;
@@ -243,14 +237,7 @@ namespace
         }
 
         for (int k = 0; k < count; ++k)
-        {
-            Biquad& a = leftBands[leftPlan.cut[k]];
-            Biquad& b = rightBands[rightPlan.cut[k]];
-            storeLanes (bands[k].x1, &a.x1, &b.x1);
-            storeLanes (bands[k].x2, &a.x2, &b.x2);
-            storeLanes (bands[k].y1, &a.y1, &b.y1);
-            storeLanes (bands[k].y2, &a.y2, &b.y2);
-        }
+            storeBands (bands[k], leftBands[leftPlan.cut[k]], rightBands[rightPlan.cut[k]]);
     }
 }
 
