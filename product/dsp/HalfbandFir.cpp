@@ -13,10 +13,12 @@ static_assert (__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= 16, "coefficient and history 
 static_assert (sizeof (StereoFrame) == 16, "every frame of an aligned history must be 16-byte aligned");
 
 template <typename Sample>
-BasicHalfbandFir<Sample>::BasicHalfbandFir (int kernelTaps, double gain)
-    : kernel (makeWindowedSinc (kernelTaps, 4.0))
+BasicHalfbandFir<Sample>::BasicHalfbandFir (int taps, double gain)
 {
+    // Only the polyphase taps and the centre are kept; the kernel itself is not needed again.
+    const std::vector<double> kernel = makeWindowedSinc (taps, 4.0);
     const int n = static_cast<int> (kernel.size());
+    kernelTaps = n;
     const int a = n >> 1;
 
     // Taps at odd distance from the centre: the odd indices when the centre index is even, the

@@ -30,12 +30,11 @@ public:
 
     void reset() noexcept;
 
-    int getKernelTaps() const noexcept { return static_cast<int> (kernel.size()); }
+    int getKernelTaps() const noexcept { return kernelTaps; }
     int getTapCount() const noexcept { return tapCount; }
     int getHistoryLength() const noexcept { return historyLength; }
     double getCoefficient (int k) const noexcept { return coefficients[static_cast<std::size_t> (k)]; }
     double getCentre() const noexcept { return centre; }
-    const std::vector<double>& getKernel() const noexcept { return kernel; }
 
 private:
     friend class BasicHalfbandDecimator<Sample>;
@@ -58,7 +57,7 @@ private:
     // Moves the write index past the run and mirrors the history when it reaches the front.
     void finishRun (int count) noexcept;
 
-    std::vector<double> kernel;
+    int kernelTaps = 0;
     std::vector<double> coefficients; // zero-padded to a multiple of 8
     std::vector<double> pairedCoefficients; // each of the above twice, for left/right pairs
     int tapCount = 0;
