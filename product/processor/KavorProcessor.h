@@ -154,9 +154,11 @@ public:
 
         auto mainInput = getBusBuffer (buffer, true, 0);
         auto mainOutput = getBusBuffer (buffer, false, 0);
+        const auto mono = juce::AudioChannelSet::mono();
+        const auto stereo = juce::AudioChannelSet::stereo();
         const auto& mainSet = getChannelLayoutOfBus (true, 0);
 
-        if (isMonoSet (mainSet))
+        if (mainSet == mono)
         {
             setMonoInput (true);
 
@@ -173,7 +175,7 @@ public:
             return;
         }
 
-        if (! isStereoSet (mainSet))
+        if (mainSet != stereo)
             return;
 
         if (side)
@@ -182,7 +184,7 @@ public:
 
             const auto& sideSet = getChannelLayoutOfBus (true, 1);
 
-            if (! isMonoSet (sideSet) && ! isStereoSet (sideSet))
+            if (sideSet != mono && sideSet != stereo)
                 return;
 
             auto sidechain = getBusBuffer (buffer, true, 1);
@@ -466,17 +468,6 @@ private:
     juce::Random random;
     std::atomic<juce::int32> seed { 0 };
 
-    static bool isMonoSet (const juce::AudioChannelSet& set)
-    {
-        return set.size() == 1 && set.getTypeOfChannel (0) == juce::AudioChannelSet::centre;
-    }
-
-    static bool isStereoSet (const juce::AudioChannelSet& set)
-    {
-        return set.size() == 2 && set.getTypeOfChannel (0) == juce::AudioChannelSet::left
-                               && set.getTypeOfChannel (1) == juce::AudioChannelSet::right;
-    }
-
     bool hasPendingDspChanges() const
     {
         const auto& hub = getHub();
@@ -592,6 +583,10 @@ private:
         if (input.getNumChannels() < 1 || output.getNumChannels() < 1)
             return;
 
+        // A sidechain bus the host gave no channels: the audio serves as its own sidechain.
+        if (sidechain != nullptr && sidechain->getNumChannels() < 1)
+            sidechain = nullptr;
+
         for (int offset = 0; offset < frames; offset += sliceLength)
         {
             const int count = juce::jmin (sliceLength, frames - offset);
@@ -599,7 +594,7 @@ private:
             block.count = count;
             std::copy_n (input.getReadPointer (0, offset), count, block.samples);
 
-            if (sidechain != nullptr && sidechain->getNumChannels() > 0)
+            if (sidechain != nullptr)
             {
                 kavor::MonoBlock side;
                 side.count = juce::jmin (sliceLength, sidechain->getNumSamples() - offset);
@@ -625,7 +620,12 @@ private:
         if (input.getNumChannels() < 1 || output.getNumChannels() < 1)
             return;
 
+        // A sidechain bus the host gave no channels: the audio serves as its own sidechain.
+        if (sidechain != nullptr && sidechain->getNumChannels() < 1)
+            sidechain = nullptr;
+
         const int inputRight = input.getNumChannels() > 1 ? 1 : 0;
+        const int sideRight = sidechain != nullptr && sidechain->getNumChannels() > 1 ? 1 : 0;
         const bool stereoOut = output.getNumChannels() > 1;
 
         for (int offset = 0; offset < frames; offset += sliceLength)
@@ -634,9 +634,8 @@ private:
             kavor::StereoBlock block;
             loadGuarded (block, input.getReadPointer (0, offset), input.getReadPointer (inputRight, offset), count);
 
-            if (sidechain != nullptr && sidechain->getNumChannels() > 0)
+            if (sidechain != nullptr)
             {
-                const int sideRight = sidechain->getNumChannels() > 1 ? 1 : 0;
                 kavor::StereoBlock side;
                 loadGuarded (side, sidechain->getReadPointer (0, offset), sidechain->getReadPointer (sideRight, offset),
                              juce::jmin (sliceLength, sidechain->getNumSamples() - offset));
