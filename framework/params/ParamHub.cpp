@@ -578,8 +578,7 @@ juce::int32 ParamHub::getParameterMaximumInt (int index) const   { return getPar
 
 void ParamHub::addChangeBitsToAll (juce::int32 bits) const
 {
-    for (int i = 0; i < getParameterCount(); ++i)
-        getParameter (i)->addChangeBits (bits);
+    paramManager->addChangeBitsToAll (bits);
 }
 
 void ParamHub::markForDsp (int index) const

@@ -97,12 +97,6 @@ namespace
 
         return nullptr;
     }
-
-    /** The document of the configuration file, or null when it is missing or cannot be used. */
-    std::unique_ptr<juce::XmlElement> readConfigDocument (const juce::File& file)
-    {
-        return readConfigXmlFile (file);
-    }
 }
 
 //==============================================================================
@@ -261,7 +255,7 @@ void ParamManager::loadFactoryPresets (const juce::XmlElement& root)
 void ParamManager::loadUserPresets (const juce::String& configFileName)
 {
     const juce::ScopedLock fileLock (configFileLock);
-    const auto xml = readConfigDocument (configFileFor (configFileName));
+    const auto xml = readConfigXmlFile (configFileFor (configFileName));
 
     if (xml == nullptr || ! tagMatches (*xml, configRootTag))
         return;
@@ -310,7 +304,7 @@ int ParamManager::findFreeUserSlot (const juce::String& configFileName) const
         return -1;
 
     const juce::ScopedLock fileLock (configFileLock);
-    const auto xml = readConfigDocument (configFileFor (configFileName));
+    const auto xml = readConfigXmlFile (configFileFor (configFileName));
     const auto* presets = xml != nullptr ? findFirstChild (*xml, presetsTag) : nullptr;
 
     if (presets == nullptr)
@@ -342,7 +336,7 @@ bool ParamManager::markPresetDeleted (const juce::String& configFileName, int in
 {
     const juce::ScopedLock fileLock (configFileLock);
     const auto file = configFileFor (configFileName);
-    const auto xml = readConfigDocument (file);
+    const auto xml = readConfigXmlFile (file);
     auto* presets = xml != nullptr ? findFirstChild (*xml, presetsTag) : nullptr;
 
     if (presets == nullptr)
@@ -397,7 +391,7 @@ bool ParamManager::writeCurrentPreset (const juce::String& configFileName)
     if (file.exists())
     {
         // A file that cannot be read or parsed is left as it is: the preset lives in memory only.
-        const auto xml = readConfigDocument (file);
+        const auto xml = readConfigXmlFile (file);
 
         if (xml == nullptr)
             return false;
@@ -438,7 +432,7 @@ void ParamManager::reloadCurrentPreset (const juce::String& configFileName)
 
     {
         const juce::ScopedLock fileLock (configFileLock);
-        const auto xml = readConfigDocument (configFileFor (configFileName));
+        const auto xml = readConfigXmlFile (configFileFor (configFileName));
         const auto* presets = xml != nullptr && tagMatches (*xml, configRootTag) ? findFirstChild (*xml, presetsTag)
                                                                                  : nullptr;
 
