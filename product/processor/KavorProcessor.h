@@ -217,11 +217,14 @@ public:
 
             case SideHP: case SideHPOn: case SideRotatorOn:
             {
+                // The rotator and the Hilbert detector come from one reading of SideRotatorOn: a
+                // host change between two readings would split them, and the second reading
+                // would clear the DSP bit that should bring the change to the rotator too.
                 const double f = read (SideHP);
                 const int r = hub.takeDspIntValue (SideRotatorOn);
                 const bool s = readOn (SideHPOn);
                 router.setSidechainFilter (f / sampleRate, s, r == 1);
-                router.setHilbertDetector (hub.takeDspIntValue (SideRotatorOn) == 2);
+                router.setHilbertDetector (r == 2);
                 break;
             }
 
@@ -271,8 +274,7 @@ public:
 
             case MidEQ: case MidEQOn: case MidEQMode:
             {
-                const bool on = hub.takeDspIntValue (MidEQOn) != 0;
-                const int mode = on ? hub.takeDspIntValue (MidEQMode) + 1 : 0;
+                const int mode = switchedMode (hub.takeDspIntValue (MidEQOn) != 0, MidEQMode);
                 const double g = read (MidEQ);
 
                 // The seed may have come with a host state since the last design.
@@ -291,8 +293,7 @@ public:
 
             case SatOn: case SatMode: case SatDrive:
             {
-                const bool on = readOn (SatOn);
-                const int mode = on ? hub.takeDspIntValue (SatMode) + 1 : 0;
+                const int mode = switchedMode (readOn (SatOn), SatMode);
                 const double d = read (SatDrive);
                 router.setSaturation (mode, d);
                 break;
@@ -309,8 +310,7 @@ public:
 
             case StereoLink: case StereoLinkType: case StereoLinkCrossover:
             {
-                const bool on = hub.takeDspIntValue (StereoLink) != 0;
-                const int link = on ? hub.takeDspIntValue (StereoLinkType) + 1 : 0;
+                const int link = switchedMode (hub.takeDspIntValue (StereoLink) != 0, StereoLinkType);
                 const double cx = read (StereoLinkCrossover);
                 router.setStereoLink (link, cx / sampleRate);
                 break;
@@ -504,6 +504,13 @@ private:
         auto& hub = getHub();
         hub.testAndClearChangeBits (index, ChangeBits::dsp);
         return hub.getParameter (index)->isOn();
+    }
+
+    /** A switch with its mode as the engine takes them: 0 while the switch is off, otherwise the
+        mode's value + 1. The mode (and its DSP bit) is read only while the switch is on. */
+    int switchedMode (bool on, int modeIndex)
+    {
+        return on ? getHub().takeDspIntValue (modeIndex) + 1 : 0;
     }
 
     void applyCurve()
