@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -231,4 +233,31 @@ namespace reapertest
             return nullptr;
         }
     };
+
+    /** Runs body (0) and body (1) on two threads that wait for each other before either starts,
+        so that both reach the code under test at the same moment; returns once both are done. */
+    inline void runOnTwoThreadsAtOnce (const std::function<void (int)>& body)
+    {
+        std::mutex startLock;
+        std::condition_variable startSignal;
+        int waiting = 0;
+
+        auto run = [&] (int i)
+        {
+            {
+                std::unique_lock<std::mutex> l (startLock);
+
+                if (++waiting == 2)
+                    startSignal.notify_all();
+                else
+                    startSignal.wait (l, [&] { return waiting == 2; });
+            }
+
+            body (i);
+        };
+
+        std::thread a (run, 0), b (run, 1);
+        a.join();
+        b.join();
+    }
 }

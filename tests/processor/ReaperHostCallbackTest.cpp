@@ -9,9 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <memory>
-#include <thread>
 
 using namespace reapertest;
 
@@ -128,31 +126,14 @@ namespace
             for (auto& host : hosts)
                 host.lookupDelayMs = 2;
 
-            std::mutex startLock;
-            std::condition_variable startSignal;
-            int waiting = 0;
-
-            auto bindOnThread = [&] (int i)
+            runOnTwoThreadsAtOnce ([&] (int i)
             {
-                {
-                    std::unique_lock<std::mutex> l (startLock);
-
-                    if (++waiting == 2)
-                        startSignal.notify_all();
-                    else
-                        startSignal.wait (l, [&] { return waiting == 2; });
-                }
-
                 records[i] = ReaperHostCallback::attach (hosts[i].callback(), table);
 
                 // Read right away: the table must be whole once attach returns.
                 complete[i] = table.getAudioIsRunning() != nullptr && table.getGetCursorPosition() != nullptr
                            && table.getGetSetMediaTrackInfoString() != nullptr && table.getGetTakeName() != nullptr;
-            };
-
-            std::thread a (bindOnThread, 0), b (bindOnThread, 1);
-            a.join();
-            b.join();
+            });
 
             const int firstLookups = hosts[0].lookups.load();
             const int secondLookups = hosts[1].lookups.load();

@@ -15,9 +15,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <condition_variable>
 #include <cstring>
-#include <thread>
 
 using namespace proctest;
 using namespace reapertest;
@@ -247,28 +245,11 @@ TEST_F (ReaperProcessorTest, TwoInstancesBindingAtOnceFromTwoThreadsBothKeepThei
         hosts[i].lookupDelayMs = 2;
     }
 
-    std::mutex startLock;
-    std::condition_variable startSignal;
-    int waiting = 0;
-
-    auto bindOnThread = [&] (int i)
+    runOnTwoThreadsAtOnce ([&] (int i)
     {
-        {
-            std::unique_lock<std::mutex> l (startLock);
-
-            if (++waiting == 2)
-                startSignal.notify_all();
-            else
-                startSignal.wait (l, [&] { return waiting == 2; });
-        }
-
         bind (*processors[i], hosts[i]);
         processors[i]->prepareToPlay (44100.0, 256);
-    };
-
-    std::thread a (bindOnThread, 0), b (bindOnThread, 1);
-    a.join();
-    b.join();
+    });
 
     // Some earlier test may have bound the module's table already; never may both have bound it.
     const int lookups = hosts[0].lookups.load() + hosts[1].lookups.load();
