@@ -11,6 +11,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <memory>
+
 namespace KavorParameters
 {
 namespace
@@ -92,19 +94,27 @@ namespace
         set (MeterSpeed,          choice ("MeterSpeed", "Meter Speed", 1, 0, "Slow|Fast"));
     }
 
-    void loadFactoryPresets (ParamManager& manager)
+    std::unique_ptr<juce::XmlElement> parseFactoryBank()
     {
         int size = 0;
         const char* data = EmbeddedResources::getNamedResource ("presets_xml", size);
 
-        // The bank ships inside the module; should it ever fail to parse, the slots keep the
-        // values buildPresetBank filled them with rather than half a bank.
         if (data == nullptr || size <= 0)
-            return;
+            return {};
 
         const juce::String text (juce::CharPointer_UTF8 (data), (size_t) size);
-        if (auto root = juce::XmlDocument (text).getDocumentElement())
-            manager.loadFactoryPresets (*root);
+        return juce::XmlDocument (text).getDocumentElement();
+    }
+
+    void loadFactoryPresets (ParamManager& manager)
+    {
+        // The bank is constant module data: parsed by the first instance of the process and only
+        // read from then on (by any number of instances at once). Should it ever fail to parse,
+        // the slots keep the values buildPresetBank filled them with rather than half a bank.
+        static const std::unique_ptr<juce::XmlElement> bank = parseFactoryBank();
+
+        if (bank != nullptr)
+            manager.loadFactoryPresets (*bank);
     }
 }
 
