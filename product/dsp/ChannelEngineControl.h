@@ -47,8 +47,8 @@ protected:
     };
 
     // Called first for every block: points the crossfade and picks the path. latency is the
-    // engine's current chain delay in base-rate samples. Inline, as is chainLatency, so that the
-    // latency is worked out only for a block that rests on the dry side.
+    // engine's current chain delay in base-rate samples. Inline, so that the latency is worked
+    // out only for a block that rests on the dry side.
     BlockPath beginBlock (bool hostBypass, int frames, int32_t latency) noexcept;
 
     // Whether the dry side of the fade takes the equal-loudness level (the parameter's bypass)
@@ -57,10 +57,6 @@ protected:
     {
         return ! hostBypass && ! dryIsPlain && ! bypassCrossfade.isRestingOn();
     }
-
-    // The chain delay for the quality and factor in force, from the tap counts of the selected
-    // 2x decimator and the first and final stages of the selected 4x cascade.
-    int32_t chainLatency (int twoTimesTaps, int fourTimesFirstTaps, int fourTimesFinalTaps) const noexcept;
 
     // The crossfade at rest where its off flag points, no wait for stale filters.
     void resetBypassState() noexcept;
@@ -103,23 +99,6 @@ inline ChannelEngineControl::BlockPath ChannelEngineControl::beginBlock (bool ho
 
     staleChainFrames = std::max (0, staleChainFrames - frames);
     return BlockPath::processed;
-}
-
-inline int32_t ChannelEngineControl::chainLatency (int twoTimesTaps, int fourTimesFirstTaps, int fourTimesFinalTaps) const noexcept
-{
-    if (quality == 0)
-        return 0;
-
-    const int twoTimesDelay = twoTimesTaps;
-    const int fourTimesDelay = ((fourTimesFirstTaps - 1) >> 1) + fourTimesFinalTaps;
-
-    switch (factor)
-    {
-        case 2: return twoTimesDelay - 1;
-        case 4: return fourTimesDelay;
-        case 8: return (fourTimesDelay >> 1) + twoTimesDelay;
-        default: return 0;
-    }
 }
 
 } // namespace kavor

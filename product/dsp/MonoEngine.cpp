@@ -34,38 +34,6 @@ namespace
     }
 }
 
-MonoEngine::TwoTimesStages::TwoTimesStages (int taps)
-    : up (taps, 2.0),
-      sidechainUp (taps, 2.0),
-      down (taps)
-{
-}
-
-void MonoEngine::TwoTimesStages::reset() noexcept
-{
-    up.reset();
-    sidechainUp.reset();
-    down.reset();
-}
-
-MonoEngine::FourTimesStages::FourTimesStages (int longerTaps, int shorterTaps)
-    : upFirst (longerTaps, 2.0),
-      upSecond (shorterTaps, 2.0),
-      sidechainUpFirst (longerTaps, 2.0),
-      sidechainUpSecond (shorterTaps, 2.0),
-      down (longerTaps, shorterTaps)
-{
-}
-
-void MonoEngine::FourTimesStages::reset() noexcept
-{
-    upFirst.reset();
-    upSecond.reset();
-    sidechainUpFirst.reset();
-    sidechainUpSecond.reset();
-    down.reset();
-}
-
 MonoEngine::MonoEngine()
 {
     for (int i = 0; i < lofiQuantiserCount; ++i)
@@ -74,8 +42,7 @@ MonoEngine::MonoEngine()
 
 int32_t MonoEngine::getLatency() const noexcept
 {
-    return chainLatency (twoTimes->down.getTapCount(), fourTimes->down.getFirstStage().getTapCount(),
-                         fourTimes->down.getFinalStage().getTapCount());
+    return quality == 0 ? 0 : stages.latency (factor);
 }
 
 void MonoEngine::setOversampling (int newQuality) noexcept
@@ -83,12 +50,7 @@ void MonoEngine::setOversampling (int newQuality) noexcept
     const OversamplingChoice choice = chooseOversampling (newQuality, sampleRate);
     factor = choice.factor;
 
-    if (choice.usesTwoTimes)
-        twoTimes = choice.twoTimes == TwoTimesSet::taps345 ? &twoTimes345
-                 : (choice.twoTimes == TwoTimesSet::taps51 ? &twoTimes51 : &twoTimes23);
-
-    if (choice.usesFourTimes)
-        fourTimes = choice.fourTimes == FourTimesSet::taps345And51 ? &fourTimes345And51 : &fourTimes51And23;
+    stages.select (choice);
 
     if (choice.live)
     {
@@ -117,8 +79,7 @@ void MonoEngine::reset() noexcept
 {
     core.reset();
     latencyDelay.reset();
-    twoTimes->reset();
-    fourTimes->reset();
+    stages.reset();
     heldSample = 0.0;
     detectorLowpass.reset();
 
@@ -215,65 +176,69 @@ void MonoEngine::runCoreOversampled (double* up, const double* upSidechain, int 
 void MonoEngine::processOversampled2x (MonoBlock& block, const MonoBlock& sidechain, bool externalSidechain) noexcept
 {
     const int n = block.count;
+    auto& twoTimes = stages.twoTimes();
     double up[2 * maxBlockFrames];
     double upSidechain[2 * maxBlockFrames];
 
-    twoTimes->up.interpolate (block.samples, up, n);
+    twoTimes.up.interpolate (block.samples, up, n);
 
     if (externalSidechain)
-        twoTimes->sidechainUp.interpolate (sidechain.samples, upSidechain, n);
+        twoTimes.sidechainUp.interpolate (sidechain.samples, upSidechain, n);
 
     runCoreOversampled (up, externalSidechain ? upSidechain : nullptr, n, 2);
-    twoTimes->down.decimate (up, block.samples, n);
+    twoTimes.down.decimate (up, block.samples, n);
 }
 
 void MonoEngine::processOversampled4x (MonoBlock& block, const MonoBlock& sidechain, bool externalSidechain) noexcept
 {
     const int n = block.count;
+    auto& fourTimes = stages.fourTimes();
     double half[2 * maxBlockFrames];
     double up[4 * maxBlockFrames];
     double upSidechain[4 * maxBlockFrames];
 
-    fourTimes->upFirst.interpolate (block.samples, half, n);
-    fourTimes->upSecond.interpolate (half, up, 2 * n);
+    fourTimes.upFirst.interpolate (block.samples, half, n);
+    fourTimes.upSecond.interpolate (half, up, 2 * n);
 
     if (externalSidechain)
     {
-        fourTimes->sidechainUpFirst.interpolate (sidechain.samples, half, n);
-        fourTimes->sidechainUpSecond.interpolate (half, upSidechain, 2 * n);
+        fourTimes.sidechainUpFirst.interpolate (sidechain.samples, half, n);
+        fourTimes.sidechainUpSecond.interpolate (half, upSidechain, 2 * n);
     }
 
     runCoreOversampled (up, externalSidechain ? upSidechain : nullptr, n, 4);
-    fourTimes->down.decimate (up, block.samples, n);
+    fourTimes.down.decimate (up, block.samples, n);
 }
 
 void MonoEngine::processOversampled8x (MonoBlock& block, const MonoBlock& sidechain, bool externalSidechain) noexcept
 {
     const int n = block.count;
+    auto& twoTimes = stages.twoTimes();
+    auto& fourTimes = stages.fourTimes();
     double twice[2 * maxBlockFrames];
     double fourTimesUp[4 * maxBlockFrames];
     double up[maxOversampledFrames];
     double upSidechain[maxOversampledFrames];
 
-    twoTimes->up.interpolate (block.samples, twice, n);
-    fourTimes->upFirst.interpolate (twice, fourTimesUp, 2 * n);
-    fourTimes->upSecond.interpolate (fourTimesUp, up, 4 * n);
+    twoTimes.up.interpolate (block.samples, twice, n);
+    fourTimes.upFirst.interpolate (twice, fourTimesUp, 2 * n);
+    fourTimes.upSecond.interpolate (fourTimesUp, up, 4 * n);
 
     if (externalSidechain)
     {
-        twoTimes->sidechainUp.interpolate (sidechain.samples, twice, n);
-        fourTimes->sidechainUpFirst.interpolate (twice, fourTimesUp, 2 * n);
-        fourTimes->sidechainUpSecond.interpolate (fourTimesUp, upSidechain, 4 * n);
+        twoTimes.sidechainUp.interpolate (sidechain.samples, twice, n);
+        fourTimes.sidechainUpFirst.interpolate (twice, fourTimesUp, 2 * n);
+        fourTimes.sidechainUpSecond.interpolate (fourTimesUp, upSidechain, 4 * n);
     }
 
     runCoreOversampled (up, externalSidechain ? upSidechain : nullptr, n, 8);
 
     // Down to 2x, then one 2x-rate sample of hold so the chain delays by whole base-rate samples.
     double held[2 * maxBlockFrames + 1];
-    fourTimes->down.decimate (up, held + 1, 2 * n);
+    fourTimes.down.decimate (up, held + 1, 2 * n);
     held[0] = heldSample;
     heldSample = held[2 * n];
-    twoTimes->down.decimate (held, block.samples, n);
+    twoTimes.down.decimate (held, block.samples, n);
 }
 
 void MonoEngine::processLive (MonoBlock& block, const MonoBlock& sidechain, bool hostBypass, bool externalSidechain) noexcept

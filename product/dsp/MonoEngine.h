@@ -4,11 +4,9 @@
 #include "ChannelEngineControl.h"
 #include "DelayLine.h"
 #include "DspBlocks.h"
-#include "HalfbandCascade.h"
-#include "HalfbandDecimator.h"
-#include "HalfbandFir.h"
 #include "HysteresisQuantiser.h"
 #include "MonoLoudnessMatcher.h"
+#include "OversamplingStages.h"
 #include "MonoCore.h"
 
 #include <cstdint>
@@ -53,31 +51,6 @@ public:
     static constexpr int lofiQuantiserCount = 6;
 
 private:
-    // One 2x set: audio and sidechain interpolators (separate histories) and the decimator.
-    struct TwoTimesStages
-    {
-        explicit TwoTimesStages (int taps);
-        void reset() noexcept;
-
-        HalfbandFir up;
-        HalfbandFir sidechainUp;
-        HalfbandDecimator down;
-    };
-
-    // One 4x set: the longer kernel from the base rate to 2x, the shorter from 2x to 4x, and the
-    // decimation cascade back.
-    struct FourTimesStages
-    {
-        FourTimesStages (int longerTaps, int shorterTaps);
-        void reset() noexcept;
-
-        HalfbandFir upFirst;
-        HalfbandFir upSecond;
-        HalfbandFir sidechainUpFirst;
-        HalfbandFir sidechainUpSecond;
-        HalfbandCascade down;
-    };
-
     // Oversampled frames of one block: 8 * 32 at most.
     static constexpr int maxOversampledFrames = 8 * maxBlockFrames;
 
@@ -96,14 +69,7 @@ private:
     DelayLine latencyDelay;
     HysteresisQuantiser lofiQuantisers[lofiQuantiserCount];
 
-    TwoTimesStages twoTimes345 { 345 };
-    TwoTimesStages twoTimes51 { 51 };
-    TwoTimesStages twoTimes23 { 23 };
-    FourTimesStages fourTimes345And51 { 345, 51 };
-    FourTimesStages fourTimes51And23 { 51, 23 };
-
-    TwoTimesStages* twoTimes = &twoTimes345;
-    FourTimesStages* fourTimes = &fourTimes345And51;
+    OversamplingStages stages;
 
     double heldSample = 0.0;
     BiquadCascade detectorLowpass;

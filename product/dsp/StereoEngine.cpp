@@ -42,38 +42,6 @@ namespace
     }
 }
 
-StereoEngine::TwoTimesStages::TwoTimesStages (int taps)
-    : up (taps, 2.0),
-      sidechainUp (taps, 2.0),
-      down (taps)
-{
-}
-
-void StereoEngine::TwoTimesStages::reset() noexcept
-{
-    up.reset();
-    sidechainUp.reset();
-    down.reset();
-}
-
-StereoEngine::FourTimesStages::FourTimesStages (int longerTaps, int shorterTaps)
-    : upFirst (longerTaps, 2.0),
-      upSecond (shorterTaps, 2.0),
-      sidechainUpFirst (longerTaps, 2.0),
-      sidechainUpSecond (shorterTaps, 2.0),
-      down (longerTaps, shorterTaps)
-{
-}
-
-void StereoEngine::FourTimesStages::reset() noexcept
-{
-    upFirst.reset();
-    upSecond.reset();
-    sidechainUpFirst.reset();
-    sidechainUpSecond.reset();
-    down.reset();
-}
-
 StereoEngine::StereoEngine()
 {
     for (int i = 0; i < lofiQuantiserCount; ++i)
@@ -82,8 +50,7 @@ StereoEngine::StereoEngine()
 
 int32_t StereoEngine::getLatency() const noexcept
 {
-    return chainLatency (twoTimes->down.getTapCount(), fourTimes->down.getFirstStage().getTapCount(),
-                         fourTimes->down.getFinalStage().getTapCount());
+    return quality == 0 ? 0 : stages.latency (factor);
 }
 
 void StereoEngine::setOversampling (int newQuality) noexcept
@@ -91,12 +58,7 @@ void StereoEngine::setOversampling (int newQuality) noexcept
     const OversamplingChoice choice = chooseOversampling (newQuality, sampleRate);
     factor = choice.factor;
 
-    if (choice.usesTwoTimes)
-        twoTimes = choice.twoTimes == TwoTimesSet::taps345 ? &twoTimes345
-                 : (choice.twoTimes == TwoTimesSet::taps51 ? &twoTimes51 : &twoTimes23);
-
-    if (choice.usesFourTimes)
-        fourTimes = choice.fourTimes == FourTimesSet::taps345And51 ? &fourTimes345And51 : &fourTimes51And23;
+    stages.select (choice);
 
     if (choice.live)
     {
@@ -125,8 +87,7 @@ void StereoEngine::reset() noexcept
 {
     core.reset();
     latencyDelay.reset();
-    twoTimes->reset();
-    fourTimes->reset();
+    stages.reset();
     heldPair = { 0.0, 0.0 };
     detectorLowpass.reset();
 
@@ -229,65 +190,69 @@ void StereoEngine::runCoreOversampled (StereoFrame* up, const StereoFrame* upSid
 void StereoEngine::processOversampled2x (StereoBlock& block, const StereoBlock& sidechain, bool externalSidechain) noexcept
 {
     const int n = block.count;
+    auto& twoTimes = stages.twoTimes();
     StereoFrame up[2 * maxBlockFrames];
     StereoFrame upSidechain[2 * maxBlockFrames];
 
-    twoTimes->up.interpolate (block.frames, up, n);
+    twoTimes.up.interpolate (block.frames, up, n);
 
     if (externalSidechain)
-        twoTimes->sidechainUp.interpolate (sidechain.frames, upSidechain, n);
+        twoTimes.sidechainUp.interpolate (sidechain.frames, upSidechain, n);
 
     runCoreOversampled (up, externalSidechain ? upSidechain : nullptr, n, 2);
-    twoTimes->down.decimate (up, block.frames, n);
+    twoTimes.down.decimate (up, block.frames, n);
 }
 
 void StereoEngine::processOversampled4x (StereoBlock& block, const StereoBlock& sidechain, bool externalSidechain) noexcept
 {
     const int n = block.count;
+    auto& fourTimes = stages.fourTimes();
     StereoFrame half[2 * maxBlockFrames];
     StereoFrame up[4 * maxBlockFrames];
     StereoFrame upSidechain[4 * maxBlockFrames];
 
-    fourTimes->upFirst.interpolate (block.frames, half, n);
-    fourTimes->upSecond.interpolate (half, up, 2 * n);
+    fourTimes.upFirst.interpolate (block.frames, half, n);
+    fourTimes.upSecond.interpolate (half, up, 2 * n);
 
     if (externalSidechain)
     {
-        fourTimes->sidechainUpFirst.interpolate (sidechain.frames, half, n);
-        fourTimes->sidechainUpSecond.interpolate (half, upSidechain, 2 * n);
+        fourTimes.sidechainUpFirst.interpolate (sidechain.frames, half, n);
+        fourTimes.sidechainUpSecond.interpolate (half, upSidechain, 2 * n);
     }
 
     runCoreOversampled (up, externalSidechain ? upSidechain : nullptr, n, 4);
-    fourTimes->down.decimate (up, block.frames, n);
+    fourTimes.down.decimate (up, block.frames, n);
 }
 
 void StereoEngine::processOversampled8x (StereoBlock& block, const StereoBlock& sidechain, bool externalSidechain) noexcept
 {
     const int n = block.count;
+    auto& twoTimes = stages.twoTimes();
+    auto& fourTimes = stages.fourTimes();
     StereoFrame twice[2 * maxBlockFrames];
     StereoFrame fourTimesUp[4 * maxBlockFrames];
     StereoFrame up[maxOversampledFrames];
     StereoFrame upSidechain[maxOversampledFrames];
 
-    twoTimes->up.interpolate (block.frames, twice, n);
-    fourTimes->upFirst.interpolate (twice, fourTimesUp, 2 * n);
-    fourTimes->upSecond.interpolate (fourTimesUp, up, 4 * n);
+    twoTimes.up.interpolate (block.frames, twice, n);
+    fourTimes.upFirst.interpolate (twice, fourTimesUp, 2 * n);
+    fourTimes.upSecond.interpolate (fourTimesUp, up, 4 * n);
 
     if (externalSidechain)
     {
-        twoTimes->sidechainUp.interpolate (sidechain.frames, twice, n);
-        fourTimes->sidechainUpFirst.interpolate (twice, fourTimesUp, 2 * n);
-        fourTimes->sidechainUpSecond.interpolate (fourTimesUp, upSidechain, 4 * n);
+        twoTimes.sidechainUp.interpolate (sidechain.frames, twice, n);
+        fourTimes.sidechainUpFirst.interpolate (twice, fourTimesUp, 2 * n);
+        fourTimes.sidechainUpSecond.interpolate (fourTimesUp, upSidechain, 4 * n);
     }
 
     runCoreOversampled (up, externalSidechain ? upSidechain : nullptr, n, 8);
 
     // Down to 2x, then one 2x-rate frame of hold so the chain delays by whole base-rate samples.
     StereoFrame held[2 * maxBlockFrames + 1];
-    fourTimes->down.decimate (up, held + 1, 2 * n);
+    fourTimes.down.decimate (up, held + 1, 2 * n);
     held[0] = heldPair;
     heldPair = held[2 * n];
-    twoTimes->down.decimate (held, block.frames, n);
+    twoTimes.down.decimate (held, block.frames, n);
 }
 
 void StereoEngine::processLive (StereoBlock& block, const StereoBlock& sidechain, bool hostBypass, bool externalSidechain) noexcept

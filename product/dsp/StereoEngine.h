@@ -4,11 +4,9 @@
 #include "ChebyshevLowpass.h"
 #include "DelayLine.h"
 #include "DspBlocks.h"
-#include "HalfbandCascade.h"
-#include "HalfbandDecimator.h"
-#include "HalfbandFir.h"
 #include "HysteresisQuantiser.h"
 #include "LoudnessMatcher.h"
+#include "OversamplingStages.h"
 #include "StereoCore.h"
 
 #include <cstdint>
@@ -55,31 +53,6 @@ public:
     static constexpr int lofiQuantiserCount = 6;
 
 private:
-    // One 2x set: audio and sidechain interpolators (separate histories) and the decimator.
-    struct TwoTimesStages
-    {
-        explicit TwoTimesStages (int taps);
-        void reset() noexcept;
-
-        HalfbandFirPair up;
-        HalfbandFirPair sidechainUp;
-        HalfbandDecimatorPair down;
-    };
-
-    // One 4x set: the longer kernel from the base rate to 2x, the shorter from 2x to 4x, and the
-    // decimation cascade back.
-    struct FourTimesStages
-    {
-        FourTimesStages (int longerTaps, int shorterTaps);
-        void reset() noexcept;
-
-        HalfbandFirPair upFirst;
-        HalfbandFirPair upSecond;
-        HalfbandFirPair sidechainUpFirst;
-        HalfbandFirPair sidechainUpSecond;
-        HalfbandCascadePair down;
-    };
-
     // Oversampled frames of one block: 8 * 32 at most.
     static constexpr int maxOversampledFrames = 8 * maxBlockFrames;
 
@@ -98,14 +71,7 @@ private:
     DelayLinePair latencyDelay;
     StereoHysteresisQuantiser lofiQuantisers[lofiQuantiserCount];
 
-    TwoTimesStages twoTimes345 { 345 };
-    TwoTimesStages twoTimes51 { 51 };
-    TwoTimesStages twoTimes23 { 23 };
-    FourTimesStages fourTimes345And51 { 345, 51 };
-    FourTimesStages fourTimes51And23 { 51, 23 };
-
-    TwoTimesStages* twoTimes = &twoTimes345;
-    FourTimesStages* fourTimes = &fourTimes345And51;
+    OversamplingStagesPair stages;
 
     StereoFrame heldPair { 0.0, 0.0 };
     ChebyshevLowpass detectorLowpass;
