@@ -1,6 +1,7 @@
 // Per-sample cost of the compressor channels and the mid EQ on 32-frame blocks of a steady,
 // compressed signal. Figures: ns_per_sample.
 
+#include "BenchmarkCounters.h"
 #include "KavorCompressor.h"
 #include "KavorCompressorFeedback.h"
 #include "MidEq.h"
@@ -16,13 +17,7 @@ namespace
 
 constexpr double rate = 48000.0;
 
-// Reported next to the block time: nanoseconds per sample.
-void countSamples (benchmark::State& state)
-{
-    const double samples = static_cast<double> (state.iterations()) * maxBlockFrames;
-    state.SetItemsProcessed (static_cast<int64_t> (samples));
-    state.counters["ns_per_sample"] = benchmark::Counter (samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
+using benchsupport::countSamples;
 
 // A 220 Hz sine 12 dB above the threshold, with a slow swell, so the channels keep moving.
 void fillSidechain (MonoBlock& block, int start)
@@ -74,7 +69,7 @@ void channel (benchmark::State& state)
         b = (b + 1) % blockCount;
     }
 
-    countSamples (state);
+    countSamples (state, maxBlockFrames);
     state.SetLabel (mode == 0 ? "feed-forward" : (mode == 1 ? "feedback, power curve" : "feedback, model curve"));
 }
 
@@ -112,7 +107,7 @@ void gainComputer (benchmark::State& state)
         b = (b + 1) % blockCount;
     }
 
-    countSamples (state);
+    countSamples (state, maxBlockFrames);
 }
 
 BENCHMARK (gainComputer)->ArgName ("mode")->DenseRange (0, 2);
@@ -152,7 +147,7 @@ void midEq (benchmark::State& state)
         benchmark::DoNotOptimize (block.frames[0].left);
     }
 
-    countSamples (state);
+    countSamples (state, maxBlockFrames);
 }
 
 BENCHMARK (midEq)->ArgNames ({ "dynamic", "seeded" })->ArgsProduct ({ { 0, 1 }, { 0, 1 } });

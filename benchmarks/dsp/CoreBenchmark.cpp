@@ -1,8 +1,9 @@
 // Per-sample cost of a compressor core at 44.1 kHz with every stage on (input gain, makeup,
 // dry mix, mid EQ, limiter, saturator), in 32-frame blocks as the engine calls it. Variants:
 // feed-forward or feedback pair, static or dynamic mid EQ and saturation, stereo link normal.
-// The "per_sample" counter prints the time per frame.
+// "ns_per_sample" is the time per frame.
 
+#include "BenchmarkCounters.h"
 #include "Decibels.h"
 #include "MonoCore.h"
 #include "StereoCore.h"
@@ -79,9 +80,7 @@ void stereoCore (benchmark::State& state, bool feedback, bool dynamic)
         b = (b + 1) % blocks;
     }
 
-    state.SetItemsProcessed (state.iterations() * maxBlockFrames);
-    state.counters["per_sample"] = benchmark::Counter (double (maxBlockFrames),
-                                                       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    benchsupport::countSamples (state, maxBlockFrames);
 }
 
 void monoCore (benchmark::State& state, bool feedback, bool dynamic)
@@ -110,9 +109,7 @@ void monoCore (benchmark::State& state, bool feedback, bool dynamic)
         b = (b + 1) % blocks;
     }
 
-    state.SetItemsProcessed (state.iterations() * maxBlockFrames);
-    state.counters["per_sample"] = benchmark::Counter (double (maxBlockFrames),
-                                                       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    benchsupport::countSamples (state, maxBlockFrames);
 }
 
 void stereoFeedForward (benchmark::State& state) { stereoCore (state, false, false); }

@@ -1,6 +1,7 @@
 // Per-sample cost of the static curves over a sweep of detector levels that visits every branch
 // (below the knee, knee, polynomial or power law, tail). Prints ns per sample.
 
+#include "BenchmarkCounters.h"
 #include "Decibels.h"
 #include "ModelCurve.h"
 #include "PowerCurve.h"
@@ -33,9 +34,7 @@ void runCurve (benchmark::State& state, const Curve& curve)
             sum += curve.gain (x);
         benchmark::DoNotOptimize (sum);
     }
-    state.SetItemsProcessed (state.iterations() * levelCount);
-    state.counters["ns_per_sample"] = benchmark::Counter (static_cast<double> (state.iterations() * levelCount),
-                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    benchsupport::countSamples (state, levelCount);
 }
 
 void modelCurveGain (benchmark::State& state)

@@ -1,7 +1,8 @@
 // Per-sample cost of the sidechain detector chain in its three modes, at 44.1 kHz in 32-frame
-// blocks as the core runs it. The "per_sample" counter prints the time per sample.
+// blocks as the core runs it. "ns_per_sample" is the time per sample.
 
 #include "Ballistics.h"
+#include "BenchmarkCounters.h"
 #include "DetectorStage.h"
 #include "SidechainDetector.h"
 
@@ -44,9 +45,7 @@ void runDetector (benchmark::State& state, bool hilbert, bool rotator)
         b = (b + 1) % blocks;
     }
 
-    state.SetItemsProcessed (state.iterations() * maxBlockFrames);
-    state.counters["per_sample"] = benchmark::Counter (double (maxBlockFrames),
-                                                       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    benchsupport::countSamples (state, maxBlockFrames);
 }
 
 void rectifier (benchmark::State& state) { runDetector (state, false, false); }

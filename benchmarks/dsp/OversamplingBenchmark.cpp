@@ -1,6 +1,7 @@
 // Cost of each oversampling chain, up and back down around a core that does nothing, in blocks of
 // 32 base-rate frames as the engines run it. "ns_per_sample" is per base-rate frame.
 
+#include "BenchmarkCounters.h"
 #include "HalfbandCascade.h"
 #include "HalfbandDecimator.h"
 #include "HalfbandFir.h"
@@ -38,14 +39,6 @@ struct Buffers
     }
 };
 
-template <typename Sample>
-void report (benchmark::State& state)
-{
-    state.SetItemsProcessed (state.iterations() * 32);
-    state.counters["ns_per_sample"] = benchmark::Counter (static_cast<double> (state.iterations()) * 32.0,
-                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
 // Factor 2 with one kernel (Eco 345, Precise 51 and Insane 23 at their rate bands).
 template <typename Sample>
 void twoTimes (benchmark::State& state)
@@ -62,7 +55,7 @@ void twoTimes (benchmark::State& state)
         benchmark::DoNotOptimize (buf.out);
     }
 
-    report<Sample> (state);
+    benchsupport::countSamples (state, 32);
 }
 
 // Factor 4 (Precise 345/51 up to 48 kHz, Insane 51/23 up to 96 kHz).
@@ -83,7 +76,7 @@ void fourTimes (benchmark::State& state)
         benchmark::DoNotOptimize (buf.out);
     }
 
-    report<Sample> (state);
+    benchsupport::countSamples (state, 32);
 }
 
 // Factor 8 (Insane up to 48 kHz): 345-tap 2x stages around the 51/23 4x chain.
@@ -108,7 +101,7 @@ void eightTimes (benchmark::State& state)
         benchmark::DoNotOptimize (buf.out);
     }
 
-    report<Sample> (state);
+    benchsupport::countSamples (state, 32);
 }
 
 } // namespace
