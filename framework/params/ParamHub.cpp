@@ -24,28 +24,13 @@ int ParamHub::getParameterCount() const noexcept
 }
 
 //==============================================================================
-void ParamHub::pushPresetChangeStep()
+void ParamHub::pushStateStep (int kind)
 {
     if (! canRecordUndo())
         return;
 
-    undoHistory.pushPresetChange (paramManager->getCurrentPresetIndex());
-    undoChanged = true;
-}
-
-void ParamHub::pushPresetValuesStep()
-{
-    if (! canRecordUndo())
-        return;
-
-    const auto count = getParameterCount();
-    std::vector<double> values ((size_t) count);
-
-    for (int i = 0; i < count; ++i)
-        values[(size_t) i] = paramManager->getParam (i)->getValue();
-
-    undoHistory.pushPresetValues (paramManager->getCurrentSlot().getName(), values.data(),
-                                  paramManager->getCurrentMetadata());
+    // What an action is about to change is captured as undo and redo capture their inverse steps.
+    undoHistory.push (UndoHistory::captureStepState (kind, 0, {}, *paramManager));
     undoChanged = true;
 }
 
@@ -73,7 +58,7 @@ void ParamHub::selectPreset (int index)
     if (index < 0 || index >= paramManager->getBankSize())
         return;
 
-    pushPresetChangeStep();
+    pushStateStep (PresetChange);
     paramManager->selectPreset (index, true);
     refreshPresetFlags();
 }
@@ -92,7 +77,7 @@ void ParamHub::selectPresetIfUsed (int index)
 bool ParamHub::selectPreviousPreset()
 {
     const juce::ScopedLock lock (hubLock);
-    pushPresetChangeStep();
+    pushStateStep (PresetChange);
 
     const bool selected = paramManager->selectPreviousPreset();
 
@@ -107,7 +92,7 @@ bool ParamHub::selectPreviousPreset()
 bool ParamHub::selectNextPreset()
 {
     const juce::ScopedLock lock (hubLock);
-    pushPresetChangeStep();
+    pushStateStep (PresetChange);
 
     const bool selected = paramManager->selectNextPreset();
 
@@ -143,7 +128,7 @@ void ParamHub::saveAsDefaultPreset()
 void ParamHub::restoreFactoryDefault()
 {
     const juce::ScopedLock lock (hubLock);
-    pushPresetValuesStep();
+    pushStateStep (PresetValues);
 
     const juce::ScopedLock fileLock (configFileLock);
     paramManager->restoreFactoryDefault (configFileName);
@@ -152,7 +137,7 @@ void ParamHub::restoreFactoryDefault()
 void ParamHub::revertCurrentPreset()
 {
     const juce::ScopedLock lock (hubLock);
-    pushPresetValuesStep();
+    pushStateStep (PresetValues);
 
     const auto current = paramManager->getCurrentPresetIndex();
     const bool savedInFile = current >= paramManager->getFirstUserSlot()
@@ -203,12 +188,7 @@ void ParamHub::renamePreset (int index, const juce::String& name)
     if (index == paramManager->getCurrentPresetIndex())
     {
         const bool recorded = canRecordUndo();
-
-        if (recorded)
-        {
-            undoHistory.pushPresetRename (paramManager->getCurrentSlot().getName());
-            undoChanged = true;
-        }
+        pushStateStep (PresetRename);
 
         if (paramManager->renamePreset (index, name))
         {
@@ -270,11 +250,7 @@ void ParamHub::selectABState (bool useB)
     const juce::ScopedLock lock (hubLock);
 
     // Also when that state is already selected: the user pressed the button.
-    if (canRecordUndo())
-    {
-        undoHistory.pushABSwitch (paramManager->isBSelected());
-        undoChanged = true;
-    }
+    pushStateStep (ABSwitch);
 
     paramManager->selectAB (useB);
     modified = paramManager->isCurrentPresetModified();
@@ -283,31 +259,10 @@ void ParamHub::selectABState (bool useB)
 void ParamHub::selectA()   { selectABState (false); }
 void ParamHub::selectB()   { selectABState (true); }
 
-namespace
-{
-    std::vector<double> storedValuesOf (const PresetSlot& state, int count)
-    {
-        std::vector<double> values ((size_t) juce::jmax (0, count));
-
-        for (int i = 0; i < count; ++i)
-            values[(size_t) i] = state.getValue (i);
-
-        return values;
-    }
-}
-
 void ParamHub::copyAToB()
 {
     const juce::ScopedLock lock (hubLock);
-
-    if (canRecordUndo())
-    {
-        const auto& b = paramManager->getBState();
-        const auto values = storedValuesOf (b, getParameterCount());
-        undoHistory.pushCopyAToB (values.data(), b.metadata, paramManager->isABLinked());
-        undoChanged = true;
-    }
-
+    pushStateStep (CopyAToB);
     paramManager->copyAToB();
     abEqual = true;
 }
@@ -315,15 +270,7 @@ void ParamHub::copyAToB()
 void ParamHub::copyBToA()
 {
     const juce::ScopedLock lock (hubLock);
-
-    if (canRecordUndo())
-    {
-        const auto& a = paramManager->getAState();
-        const auto values = storedValuesOf (a, getParameterCount());
-        undoHistory.pushCopyBToA (values.data(), a.metadata, paramManager->isABLinked());
-        undoChanged = true;
-    }
-
+    pushStateStep (CopyBToA);
     paramManager->copyBToA();
     abEqual = true;
 }

@@ -229,8 +229,8 @@ private:
     bool isValidIndex (int index) const noexcept   { return index >= 0 && index < getParameterCount(); }
     bool canRecordUndo() const noexcept            { return undoHistory.isEnabled(); }
 
-    void pushPresetChangeStep();
-    void pushPresetValuesStep();
+    /** Records the undo step of the given kind for the present state (when undo is on). */
+    void pushStateStep (int kind);
     void refreshPresetFlags();
     void recordEditorChange (int index, float oldValue);
     void settleHostChanges();
