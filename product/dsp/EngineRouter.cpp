@@ -316,7 +316,7 @@ void EngineRouter::setFeedbackMode (bool on) noexcept
 
 bool EngineRouter::isFeedbackMode() const noexcept
 {
-    return isMonoEngineInUse() ? monoEngine.getCore().isFeedbackMode() : stereoEngine.getCore().isFeedbackMode();
+    return coreInUse().isFeedbackMode();
 }
 
 void EngineRouter::setDelta (bool on) noexcept
@@ -400,23 +400,41 @@ void EngineRouter::setSeed (int32_t seed) noexcept
     monoEngine.getCore().getMidEq().setSeed (seed);
 }
 
+const ChannelCoreControl& EngineRouter::coreInUse() const noexcept
+{
+    if (isMonoEngineInUse())
+        return monoEngine.getCore();
+
+    return stereoEngine.getCore();
+}
+
 bool EngineRouter::metersLinked() const noexcept
 {
     return isMonoEngineInUse() || stereoEngine.getCore().getLinkMode() == 1;
 }
 
+template <typename Reading>
+double EngineRouter::meterDecibels (Reading reading) const noexcept
+{
+    const auto& core = coreInUse();
+
+    if (metersLinked())
+        return flooredDecibels (reading (core.getActiveCompressor (0)));
+
+    // Each channel as the meter shows it, averaged in the linear domain.
+    const double left = decibelsToGain (flooredDecibels (reading (core.getActiveCompressor (0))));
+    const double right = decibelsToGain (flooredDecibels (reading (core.getActiveCompressor (1))));
+    return flooredDecibels ((left + right) * 0.5);
+}
+
 int32_t EngineRouter::getMeterSpeed() const noexcept
 {
-    return isMonoEngineInUse() ? monoEngine.getCore().getActiveCompressor (0).getMeterSpeed()
-                               : stereoEngine.getCore().getActiveCompressor (0).getMeterSpeed();
+    return coreInUse().getActiveCompressor (0).getMeterSpeed();
 }
 
 double EngineRouter::getGain() const noexcept
 {
-    if (isMonoEngineInUse())
-        return monoEngine.getCore().getActiveCompressor (0).getSmoothedGain();
-
-    const auto& core = stereoEngine.getCore();
+    const auto& core = coreInUse();
 
     if (metersLinked())
         return core.getActiveCompressor (0).getSmoothedGain();
@@ -426,44 +444,17 @@ double EngineRouter::getGain() const noexcept
 
 double EngineRouter::getGainReductionDecibels() const noexcept
 {
-    if (isMonoEngineInUse())
-        return flooredDecibels (fastGainOf (monoEngine.getCore().getActiveCompressor (0)));
-
-    const auto& core = stereoEngine.getCore();
-
-    if (metersLinked())
-        return flooredDecibels (fastGainOf (core.getActiveCompressor (0)));
-
-    // Each channel as the meter shows it, averaged in the linear domain.
-    const double left = decibelsToGain (flooredDecibels (fastGainOf (core.getActiveCompressor (0))));
-    const double right = decibelsToGain (flooredDecibels (fastGainOf (core.getActiveCompressor (1))));
-    return flooredDecibels ((left + right) * 0.5);
+    return meterDecibels (fastGainOf);
 }
 
 double EngineRouter::getDetectorDecibels() const noexcept
 {
-    if (isMonoEngineInUse())
-        return flooredDecibels (monoEngine.getCore().getActiveCompressor (0).getPeakDetectorLevel());
-
-    const auto& core = stereoEngine.getCore();
-
-    if (metersLinked())
-        return flooredDecibels (core.getActiveCompressor (0).getPeakDetectorLevel());
-
-    const double left = decibelsToGain (flooredDecibels (core.getActiveCompressor (0).getPeakDetectorLevel()));
-    const double right = decibelsToGain (flooredDecibels (core.getActiveCompressor (1).getPeakDetectorLevel()));
-    return flooredDecibels ((left + right) * 0.5);
+    return meterDecibels ([] (const KavorCompressor& c) { return c.getPeakDetectorLevel(); });
 }
 
 EngineRouter::EnvelopePair EngineRouter::getEnvelopePair() const noexcept
 {
-    if (isMonoEngineInUse())
-    {
-        const auto& c = monoEngine.getCore().getActiveCompressor (0);
-        return { c.getSmoothedMainState(), c.getSmoothedSecondaryState() };
-    }
-
-    const auto& core = stereoEngine.getCore();
+    const auto& core = coreInUse();
     const auto& first = core.getActiveCompressor (0);
 
     if (metersLinked())

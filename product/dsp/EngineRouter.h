@@ -120,8 +120,16 @@ private:
             action (stereoEngine);
     }
 
+    // The core of the engine in use, for what both cores share.
+    const ChannelCoreControl& coreInUse() const noexcept;
+
     // Linked meters read channel 0; unlinked ones combine both channels of the stereo core.
     bool metersLinked() const noexcept;
+
+    // A dB meter of the active compressors: reading (const KavorCompressor&) of channel 0 when
+    // linked, otherwise each channel as the meter shows it, averaged in the linear domain.
+    template <typename Reading>
+    double meterDecibels (Reading reading) const noexcept;
 
     StereoEngine stereoEngine;
     MonoEngine monoEngine;
