@@ -136,21 +136,9 @@ void GlobalParamList::writeXml (juce::XmlElement& root) const
         auto* element = findFirstChild (root, parameter->getId());
 
         if (element == nullptr)
-        {
             element = root.createNewChildElement (parameter->getId());
-        }
         else
-        {
-            for (auto* child = element->getFirstChildElement(); child != nullptr;)
-            {
-                auto* next = child->getNextElement();
-
-                if (child->isTextElement())
-                    element->removeChildElement (child, true);
-
-                child = next;
-            }
-        }
+            element->deleteAllTextElements();
 
         element->addTextElement (parameter->getValueText());
     }
