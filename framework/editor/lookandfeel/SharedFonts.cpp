@@ -34,11 +34,9 @@ SharedFonts* SharedFonts::getInstance()
 
     if (instance.load (std::memory_order_relaxed) == nullptr && ! creating)
     {
-        creating = true;
-
-        // Clear the flag whatever happens, so that a failed creation does not block every later
-        // attempt; the half-built holder is freed by the unique_ptr.
-        struct ClearFlag { ~ClearFlag() { creating = false; } } clearFlag;
+        // The flag is cleared whatever happens, so that a failed creation does not block every
+        // later attempt; the half-built holder is freed by the unique_ptr.
+        const juce::ScopedValueSetter<bool> creatingNow (creating, true);
 
         std::unique_ptr<SharedFonts> fonts (new SharedFonts());
         fonts->semiBoldTypeface = makeTypeface (EmbeddedResources::opensanssemiboldwebfont_ttf,
