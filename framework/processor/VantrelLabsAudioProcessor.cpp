@@ -468,7 +468,8 @@ void VantrelLabsAudioProcessor::applyAllPendingParameterChanges()
 
 void VantrelLabsAudioProcessor::tryApplyPendingParameterChanges()
 {
-    // Skipped while a block is being processed: the audio thread's rotation catches up.
+    // Skipped while a block is being processed: the audio thread's rotation catches up. With a
+    // remote endpoint applyPendingParameterChanges delivers nothing.
     const juce::ScopedTryLock tryLock (getCallbackLock());
 
     if (tryLock.isLocked())
@@ -503,9 +504,7 @@ void VantrelLabsAudioProcessor::setParameterFromEditor (int index, float normali
         return;
 
     hub.setValueFromEditor (index, normalised);
-
-    if (! hasRemoteEndpoint())
-        tryApplyPendingParameterChanges();
+    tryApplyPendingParameterChanges();
 
     sendParamChangeMessageToListeners (hub.getHostPosition (index), normalised);
 
@@ -547,9 +546,7 @@ void VantrelLabsAudioProcessor::setCurrentProgram (int index)
 {
     // Factory slots, and user slots holding a saved preset; anything else, a negative index
     // included, selects nothing.
-    if (juce::isPositiveAndBelow (index, getNumPrograms()))
-        hub.selectPresetIfUsed (index);
-
+    hub.selectPresetIfUsed (index);
     tryApplyPendingParameterChanges();
 
     // The host keeps its own copy of every value (VST3 caches them): tell it what the program changed.
@@ -566,8 +563,8 @@ const juce::String VantrelLabsAudioProcessor::getProgramName (int index)
 
 void VantrelLabsAudioProcessor::changeProgramName (int index, const juce::String& newName)
 {
-    if (juce::isPositiveAndBelow (index, getNumPrograms()))
-        hub.renamePreset (index, newName);
+    // An index outside the bank renames nothing.
+    hub.renamePreset (index, newName);
 }
 
 //==============================================================================
@@ -607,9 +604,7 @@ void VantrelLabsAudioProcessor::setStateInformation (const void* data, int sizeI
     hub.resetToDefaults();
     restoreState (*root);
     sendChangedParametersToHost();
-
-    if (! hasRemoteEndpoint())
-        tryApplyPendingParameterChanges();
+    tryApplyPendingParameterChanges();
 }
 
 void VantrelLabsAudioProcessor::restoreState (const juce::XmlElement& root)
