@@ -63,40 +63,6 @@ void LoudnessMatcher::reset() noexcept
 
 namespace
 {
-    // One weighting section's coefficients and states in locals; step is StereoBiquad's
-    // expression for a frame, lane by lane.
-    struct SectionRun
-    {
-        explicit SectionRun (const StereoBiquad& f) noexcept
-            : b0 (DoublePair::both (f.b0)), b1 (DoublePair::both (f.b1)), b2 (DoublePair::both (f.b2)),
-              a1 (DoublePair::both (f.a1)), a2 (DoublePair::both (f.a2)),
-              s1 (DoublePair::load (f.x1)), s2 (DoublePair::load (f.x2)),
-              t1 (DoublePair::load (f.y1)), t2 (DoublePair::load (f.y2))
-        {
-        }
-
-        DoublePair step (DoublePair x) noexcept
-        {
-            const DoublePair y = b0 * x + b1 * s1 + b2 * s2 + a1 * t1 + a2 * t2;
-            s2 = s1;
-            s1 = x;
-            t2 = t1;
-            t1 = y;
-            return y;
-        }
-
-        void store (StereoBiquad& f) const noexcept
-        {
-            s1.store (f.x1);
-            s2.store (f.x2);
-            t1.store (f.y1);
-            t2.store (f.y2);
-        }
-
-        const DoublePair b0, b1, b2, a1, a2;
-        DoublePair s1, s2, t1, t2;
-    };
-
     // A weighting set's three sections for a pass.
     struct WeightingRun
     {
@@ -121,7 +87,7 @@ namespace
             lowpass.store (set.lowpass);
         }
 
-        SectionRun highShelf, highpass, lowpass;
+        BiquadPairRunner highShelf, highpass, lowpass;
     };
 } // namespace
 
