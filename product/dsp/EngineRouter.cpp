@@ -2,6 +2,7 @@
 
 #include "Decibels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
@@ -22,11 +23,16 @@ namespace
     // The limiter's ceiling sits this much above the threshold it is given.
     constexpr double limiterHeadroom = 1.006;
 
-    // Meters report -200 dB for anything below decibelsToGain (-200).
-    double flooredDecibels (double gain) noexcept
+    // Meters report -200 dB for anything below this gain.
+    double meterFloorGain() noexcept
     {
         static const double floorGain = decibelsToGain (-200.0);
-        return gain < floorGain ? -200.0 : gainToDecibels (gain);
+        return floorGain;
+    }
+
+    double flooredDecibels (double gain) noexcept
+    {
+        return gain < meterFloorGain() ? -200.0 : gainToDecibels (gain);
     }
 
     // The fast gain meter keeps the gain reduction (1 - gain) when it is inverted.
@@ -450,6 +456,21 @@ double EngineRouter::getGainReductionDecibels() const noexcept
 double EngineRouter::getDetectorDecibels() const noexcept
 {
     return meterDecibels ([] (const KavorCompressor& c) { return c.getPeakDetectorLevel(); });
+}
+
+double EngineRouter::getChannelGain (int channel) const noexcept
+{
+    const auto& compressor = stereoEngine.getCore().getActiveCompressor (channel);
+
+    if (getMeterSpeed() == 0)
+        return compressor.getSmoothedGain();
+
+    return std::max (meterFloorGain(), fastGainOf (compressor));
+}
+
+double EngineRouter::getChannelDetectorDecibels (int channel) const noexcept
+{
+    return flooredDecibels (stereoEngine.getCore().getActiveCompressor (channel).getPeakDetectorLevel());
 }
 
 EngineRouter::EnvelopePair EngineRouter::getEnvelopePair() const noexcept

@@ -99,6 +99,12 @@ public:
     double getLimiterGainDecibels() const noexcept;
     double getLoudnessMatchDecibels() const noexcept;
 
+    // One channel (0 or 1) of the stereo engine's active compressor pair: its meter gain (the
+    // smoothed gain at meter speed 0, otherwise the fast gain, not below -200 dB) and its
+    // detector level in dB.
+    double getChannelGain (int channel) const noexcept;
+    double getChannelDetectorDecibels (int channel) const noexcept;
+
     StereoEngine& getStereoEngine() noexcept { return stereoEngine; }
     MonoEngine& getMonoEngine() noexcept { return monoEngine; }
     const StereoEngine& getStereoEngine() const noexcept { return stereoEngine; }

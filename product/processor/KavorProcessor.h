@@ -372,22 +372,9 @@ public:
             }
             case loudnessMatchValue:     return router.getLoudnessMatchDecibels();
             case firstChannelGainValue:
-            case secondChannelGainValue:
-            {
-                const auto& compressor = router.getStereoEngine().getCore().getActiveCompressor (id - firstChannelGainValue);
-
-                if (router.getMeterSpeed() == 0)
-                    return compressor.getSmoothedGain();
-
-                const double v = compressor.getPeakGainReduction();
-                return juce::jmax (minimumMeterGain(), compressor.isPeakGainReductionInverted() ? 1.0 - v : v);
-            }
+            case secondChannelGainValue:     return router.getChannelGain (id - firstChannelGainValue);
             case firstChannelDetectorValue:
-            case secondChannelDetectorValue:
-            {
-                const auto& compressor = router.getStereoEngine().getCore().getActiveCompressor (id - firstChannelDetectorValue);
-                return flooredDecibels (compressor.getPeakDetectorLevel());
-            }
+            case secondChannelDetectorValue: return router.getChannelDetectorDecibels (id - firstChannelDetectorValue);
             default:
                 return {};
         }
@@ -477,17 +464,6 @@ private:
                 return true;
 
         return false;
-    }
-
-    static double minimumMeterGain() noexcept
-    {
-        static const double floorGain = kavor::decibelsToGain (-200.0);
-        return floorGain;
-    }
-
-    static double flooredDecibels (double gain) noexcept
-    {
-        return gain < minimumMeterGain() ? -200.0 : kavor::gainToDecibels (gain);
     }
 
     /** A parameter's DSP value, clearing its DSP bit: a group is applied once however many of its

@@ -225,6 +225,44 @@ TEST (RouterMeters, SettledSineMatchesTheStaticCurve)
     }
 }
 
+TEST (RouterMeters, ChannelMetersReadEachChannelOfTheStereoPair)
+{
+    const double rate = 48000.0;
+    const double hz = 10000.0;
+    const double amplitudes[2] = { 0.5, 0.2 };
+
+    Settings s;
+    s.link = 0;
+    const ModelCurve curve (decibelsToGain (s.thresholdDb), s.knee, s.ratio, ! s.relax);
+
+    auto router = makeRouter (EngineRouter::stereo, 2, rate, s);
+    Signal sig = sines (48000, rate, hz, amplitudes[0], hz, amplitudes[1]);
+    run (*router, sig);
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        SCOPED_TRACE (channel);
+        EXPECT_NEAR (router->getChannelDetectorDecibels (channel), gainToDecibels (amplitudes[channel]), 0.1);
+        EXPECT_NEAR (gainToDecibels (router->getChannelGain (channel)), gainToDecibels (curve.gain (amplitudes[channel])), 0.15);
+    }
+
+    // Silence: the detector floor, and no gain reduction at either meter speed.
+    auto quiet = makeRouter (EngineRouter::stereo, 1, rate, s);
+    Signal silence = sines (4800, rate, hz, 0.0, hz, 0.0);
+    run (*quiet, silence);
+
+    for (const bool fast : { true, false })
+    {
+        quiet->setMeterSpeed (fast);
+
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            EXPECT_EQ (quiet->getChannelDetectorDecibels (channel), -200.0) << "channel " << channel;
+            EXPECT_NEAR (quiet->getChannelGain (channel), 1.0, 1e-9) << "channel " << channel << (fast ? " fast" : " slow");
+        }
+    }
+}
+
 TEST (RouterMeters, SilenceReadsTheFloor)
 {
     auto router = makeRouter (EngineRouter::stereo, 1, 48000.0, Settings {});
