@@ -1,5 +1,7 @@
 #include "framework/processor/ProcessorRegistry.h"
 
+#include <algorithm>
+
 ProcessorRegistry& ProcessorRegistry::getInstance()
 {
     static ProcessorRegistry registry;
@@ -29,4 +31,20 @@ int ProcessorRegistry::size() const
 {
     const juce::ScopedLock sl (lock);
     return (int) instances.size();
+}
+
+void ProcessorRegistry::addLastInstanceAction (void (*action)())
+{
+    const juce::ScopedLock sl (lock);
+
+    if (std::find (lastInstanceActions.begin(), lastInstanceActions.end(), action) == lastInstanceActions.end())
+        lastInstanceActions.push_back (action);
+}
+
+void ProcessorRegistry::runLastInstanceActions()
+{
+    const juce::ScopedLock sl (lock);
+
+    for (auto* action : lastInstanceActions)
+        action();
 }

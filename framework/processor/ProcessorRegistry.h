@@ -3,13 +3,14 @@
 #include <juce_core/juce_core.h>
 
 #include <set>
+#include <vector>
 
 class VantrelLabsAudioProcessor;
 
 /**
     The live processor instances of the loaded module, ordered by address, and the re-entrant lock
     around them. Instance names are unique among these instances, and the last one to go frees
-    what the module's instances share (fonts, configuration tree).
+    what the module's instances share (the editor layer's fonts, the configuration tree).
 
     Lock order: this lock comes before the shared-font lock and before configXmlLock; nothing
     takes it while holding either of those.
@@ -30,6 +31,14 @@ public:
     bool remove (VantrelLabsAudioProcessor* processor);
 
     bool contains (const VantrelLabsAudioProcessor* processor) const;
+
+    /** What the editor layer shares among instances (the fonts) registers its release here, so
+        that the last processor frees it without the processor knowing the editor. Actions run
+        in the order they were added, once each, inside this lock. Adding one twice keeps one. */
+    void addLastInstanceAction (void (*action)());
+
+    /** Runs the registered actions; the processor base's last-instance step calls it under the lock. */
+    void runLastInstanceActions();
     int size() const;
 
     /** Calls f (processor) for every live instance, in address order, under the lock. */
@@ -47,6 +56,7 @@ private:
 
     juce::CriticalSection lock;
     std::set<VantrelLabsAudioProcessor*> instances;
+    std::vector<void (*)()> lastInstanceActions;
 
     JUCE_DECLARE_NON_COPYABLE (ProcessorRegistry)
 };

@@ -305,7 +305,7 @@ public:
                 router.setLoFi (hub.getParameter (LoFi)->isOn());
 
                 // Saturation at Live quality depends on LoFi.
-                if (hub.getDspIntValue (Quality) == 0)
+                if (hub.getDspIntValue (Quality) == live)
                     hub.markForDsp (SatOn);
 
                 break;
@@ -510,7 +510,7 @@ private:
     int effectiveQuality (int parameterQuality) const
     {
         if (isNonRealtime() && isAlwaysHighestQuality())
-            return 3;
+            return KavorParameters::insane;
 
         return parameterQuality;
     }

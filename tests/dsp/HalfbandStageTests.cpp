@@ -223,12 +223,13 @@ TEST_P (HalfbandKernel, DecimatorEqualsSubsampledConvolution)
 
     for (int p = 0; p < 700; ++p)
     {
-        // The filtered sample whose centre tap meets input 2 * (p - D).
+        // The filtered sample whose centre tap meets input 2 * (p - D). Its newest tap can fall one
+        // sample past the input, where a half-band kernel's outer coefficient is zero anyway.
         const int j = 2 * (p - c.decimationDelay) + (c.taps >> 1);
         double y = 0.0;
 
         for (int i = 0; i < c.taps; ++i)
-            if (j - i >= 0)
+            if (j - i >= 0 && j - i < (int) u.size())
                 y += ref[static_cast<size_t> (i)] * u[static_cast<size_t> (j - i)];
 
         ASSERT_NEAR (out[static_cast<size_t> (p)], y, 1e-13) << c.taps << " taps, output " << p;

@@ -1,4 +1,4 @@
-#include "framework/params/ParamManagerComponent.h"
+#include "framework/editor/ParamManagerComponent.h"
 
 #include "framework/params/ParamHub.h"
 

@@ -1,4 +1,4 @@
-#include "framework/processor/ConfigFile.h"
+#include "framework/params/ConfigFile.h"
 
 std::unique_ptr<juce::XmlElement> sharedConfigXml;
 ConfigFileStamp configFileStamp;
