@@ -1,0 +1,18 @@
+#pragma once
+
+#include "SkinScale.h"
+
+// The large pictures: the front panel below the toolbar and the two faces of the VU meter.
+namespace PanelArt
+{
+    // Brushed dark front panel with recessed sections, knob wells, key slots, a vent grille and the
+    // plate behind the logo, lined up with the editor's layout at the scale.
+    juce::Image renderBackground (SkinScale scale);
+
+    // The VU meter: bezel, glass and face. lit: the warm, lamp-lit face; otherwise the same meter with its
+    // lamp off. The dial area is left plain for the scale and needle that the editor draws.
+    juce::Image renderVuFace (bool lit, SkinScale scale);
+
+    juce::Point<int> backgroundSize (SkinScale scale) noexcept;
+    juce::Point<int> vuFaceSize (SkinScale scale) noexcept;
+}

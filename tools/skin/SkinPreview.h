@@ -1,0 +1,10 @@
+#pragma once
+
+#include "SkinScale.h"
+
+// A rough mock-up of the editor window built from the skin pictures (keys sliced as the looks slice them,
+// value boxes on the display picture, knobs as plain discs), for judging the art without the editor.
+namespace SkinPreview
+{
+    juce::Image renderWindow (SkinScale scale, bool down, const juce::Path& logo);
+}
