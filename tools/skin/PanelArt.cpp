@@ -81,8 +81,8 @@ namespace PanelArt
 
             g.setColour (juce::Colour (0x14ffffff));
             g.fillEllipse (dish.translated (0.0f, 1.0f * s));
-            juce::ColourGradient fill (juce::Colour (0xff141517), centre.x, centre.y - radius * 0.3f,
-                                       juce::Colour (0xff0c0d0e), centre.x, centre.y + radius, true);
+            juce::ColourGradient fill (juce::Colour (0xff111214), centre.x, centre.y - radius * 0.3f,
+                                       juce::Colour (0xff08090a), centre.x, centre.y + radius, true);
             g.setGradientFill (fill);
             g.fillEllipse (dish);
             g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0x70000000), dish.getY(), juce::Colour (0x00000000), dish.getY() + radius * 0.5f));
