@@ -69,7 +69,7 @@ namespace ControlArt
             {
                 // Lamp behind the frosted face: a soft bright band across the middle.
                 auto glowFill = juce::ColourGradient::vertical (colours.glow.withAlpha (0.0f), face.getY(), colours.glow.withAlpha (0.0f), face.getBottom());
-                glowFill.addColour (0.5, colours.glow.withAlpha (0.28f));
+                glowFill.addColour (0.5, colours.glow.withAlpha (0.2f));
                 g.setGradientFill (glowFill);
                 g.fillRoundedRectangle (face, bodyCorner - 0.6f * s);
 

@@ -29,10 +29,16 @@ int main (int argc, char* argv[])
         const auto previewFolder = juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]);
         previewFolder.createDirectory();
         juce::Path logo;
+        juce::Array<juce::Path> outlines;
 
         for (const auto& entry : SkinCatalogue::entries (juce::File (VNL_SKIN_FONT_FILE)))
+        {
+            if (entry.makeOutline != nullptr)
+                outlines.add (entry.makeOutline());
+
             if (entry.relativePath.contains ("kavor_logo"))
                 logo = entry.makeOutline();
+        }
 
         for (int index = 0; index < SkinScale::count; ++index)
         {
@@ -46,6 +52,10 @@ int main (int argc, char* argv[])
             }
         }
 
+        juce::FileOutputStream sheetOut (previewFolder.getChildFile ("parts.png"));
+        sheetOut.setPosition (0);
+        sheetOut.truncate();
+        juce::PNGImageFormat().writeImageToStream (SkinPreview::renderPartsSheet (outlines), sheetOut);
         return 0;
     }
 

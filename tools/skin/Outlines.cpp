@@ -38,14 +38,17 @@ namespace Outlines
         circle.addEllipse (ring);
         logo.addPath (stroked (circle, 4.0f));
 
+        // Below the knee the curve climbs at 1:1; above it, compressed, it rises only a quarter as fast.
+        const auto at = [&ring] (float x, float y) { return juce::Point<float> (ring.getX() + x, ring.getY() + y); };
         juce::Path curve;
-        curve.startNewSubPath (ring.getX() + 13.0f, ring.getBottom() - 13.0f);
-        curve.lineTo (ring.getCentreX() - 2.0f, ring.getCentreY() + 3.0f);
-        curve.quadraticTo (ring.getCentreX() + 5.0f, ring.getCentreY() - 4.0f, ring.getRight() - 12.0f, ring.getY() + 19.0f);
+        curve.startNewSubPath (at (12.0f, 48.0f));
+        curve.lineTo (at (25.0f, 35.0f));
+        curve.quadraticTo (at (30.0f, 30.0f), at (36.0f, 28.5f));
+        curve.lineTo (at (50.0f, 25.0f));
         logo.addPath (stroked (curve, 4.6f));
 
         juce::Path threshold;
-        threshold.addEllipse (juce::Rectangle<float> (8.0f, 8.0f).withCentre ({ ring.getCentreX() - 2.0f, ring.getCentreY() + 3.0f }));
+        threshold.addEllipse (juce::Rectangle<float> (8.0f, 8.0f).withCentre (at (29.5f, 31.0f)));
         logo.addPath (threshold);
 
         juce::Font nameFont (typeface);
@@ -98,8 +101,8 @@ namespace Outlines
 
         juce::Path split;
         split.startNewSubPath (30.0f, 5.0f);
-        split.lineTo (30.0f, 24.0f);
-        split.startNewSubPath (30.0f, 44.0f);
+        split.lineTo (30.0f, 19.0f);
+        split.startNewSubPath (30.0f, 37.0f);
         split.lineTo (30.0f, 40.0f);
         split.startNewSubPath (5.0f, 40.0f);
         split.lineTo (55.0f, 40.0f);

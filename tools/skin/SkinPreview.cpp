@@ -115,4 +115,50 @@ namespace SkinPreview
 
         return window;
     }
+
+    juce::Image renderPartsSheet (const juce::Array<juce::Path>& outlines)
+    {
+        const SkinScale scale { 2 };
+        const juce::Image parts[] =
+        {
+            ControlArt::renderButton (ControlArt::ButtonSet::standard, false, scale), ControlArt::renderButton (ControlArt::ButtonSet::standard, true, scale),
+            ControlArt::renderButton (ControlArt::ButtonSet::grey, false, scale),     ControlArt::renderButton (ControlArt::ButtonSet::grey, true, scale),
+            ControlArt::renderButton (ControlArt::ButtonSet::bright, false, scale),   ControlArt::renderButton (ControlArt::ButtonSet::bright, true, scale),
+            ControlArt::renderBigGreyButton (false, scale), ControlArt::renderBigGreyButton (true, scale), ControlArt::renderDisplay (scale),
+        };
+
+        constexpr int zoom = 3;
+        juce::Image sheet (juce::Image::ARGB, 1100, 900, true);
+        juce::Graphics g (sheet);
+        g.fillAll (juce::Colour (0xff2c2e31));
+        g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+        int x = 10, y = 10;
+
+        for (const auto& part : parts)
+        {
+            if (x + part.getWidth() * zoom > sheet.getWidth())
+            {
+                x = 10;
+                y += 74 * zoom + 10;
+            }
+
+            g.drawImage (part, x, y, part.getWidth() * zoom, part.getHeight() * zoom, 0, 0, part.getWidth(), part.getHeight());
+            x += part.getWidth() * zoom + 10;
+        }
+
+        y += 74 * zoom + 10;
+        x = 10;
+        g.setColour (juce::Colour (0xffe8e8e8));
+        g.fillRect (0, y, sheet.getWidth(), sheet.getHeight() - y);
+
+        for (const auto& outline : outlines)
+        {
+            const juce::Rectangle<float> box ((float) x, (float) y + 10.0f, 250.0f, (float) (sheet.getHeight() - y - 20));
+            g.setColour (juce::Colour (0xff202020));
+            g.fillPath (outline, outline.getTransformToScaleToFit (box, true));
+            x += 270;
+        }
+
+        return sheet;
+    }
 }

@@ -7,4 +7,7 @@
 namespace SkinPreview
 {
     juce::Image renderWindow (SkinScale scale, bool down, const juce::Path& logo);
+
+    // The keys, the display and the outlines, enlarged three times, on one sheet.
+    juce::Image renderPartsSheet (const juce::Array<juce::Path>& outlines);
 }

@@ -144,10 +144,11 @@ namespace SkinTexture
 
     juce::Image makeKnobNoise (int side, std::uint32_t seed)
     {
-        // Coarse mottling, medium grain and a fine speckle, like the sand-blasted surface of a cast knob.
-        const LatticeNoise coarse (side, side, 57, seed);
-        const LatticeNoise medium (side, side, 11, seed * 3u + 1u);
-        const LatticeNoise fine (side, side, 3, seed * 7u + 5u);
+        // Soft mottling, grain and a fine speckle, like the bead-blasted surface of a cast knob. A knob shows
+        // only the texture's top-left corner, about 100 to 160 pixels, so the largest features stay small.
+        const LatticeNoise coarse (side, side, 19, seed);
+        const LatticeNoise medium (side, side, 6, seed * 3u + 1u);
+        const LatticeNoise fine (side, side, 2, seed * 7u + 5u);
         Xorshift speckle (seed * 13u + 11u);
 
         // Few grey levels keep the file small; at the 8 % opacity it is drawn with, no step is visible.
