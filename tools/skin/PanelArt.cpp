@@ -3,6 +3,8 @@
 #include "SkinLayout.h"
 #include "SkinTexture.h"
 
+#include <cstring>
+
 namespace PanelArt
 {
     namespace
@@ -207,6 +209,10 @@ namespace PanelArt
                     drawPocket (g, toFloat (bounds), 3.0f * s, s);
                     break;
                 case SkinLayout::Kind::panel:
+                    // The attack-shape read-out glows over a small dark window of its own; its letters run a
+                    // little wider than the component.
+                    if (std::strcmp (control->name, "alphaSigma") == 0)
+                        drawPocket (g, toFloat (bounds).expanded (5.0f * s, 0.0f), 3.0f * s, s);
                     break;
             }
         }

@@ -102,6 +102,19 @@ namespace SkinPreview
             {
                 g.drawImageAt (PanelArt::renderVuFace (! down, scale), bounds.getX(), bounds.getY());
             }
+            else if (std::strcmp (control->name, "alphaSigma") == 0)
+            {
+                // The read-out's letters with the glow at mid position.
+                const auto w = (float) bounds.getWidth();
+                const auto h = (float) bounds.getHeight();
+                const auto x0 = (float) bounds.getX() + 0.5f * w;
+                const auto y0 = (float) bounds.getY() + h * 0.5f;
+                juce::ColourGradient light (juce::Colour (0xffe6e6e6), x0, y0, juce::Colour (0x33e6e6e6), x0 + 0.8f * w / 1.7f, (float) bounds.getY(), true);
+                light.addColour (0.5, juce::Colour (0xffe6e6e6));
+                g.setGradientFill (light);
+                g.setFont (juce::Font (19.0f * s, juce::Font::bold));
+                g.drawSingleLineText (juce::String::fromUTF8 ("\xce\xb1 - \xcf\x83"), bounds.getX() + bounds.getWidth() / 2, bounds.getY() + (int) (16.0f * s), juce::Justification::horizontallyCentred);
+            }
             else if (std::strcmp (control->name, "logo") == 0)
             {
                 // As the editor's logo draws it: fitted, a shadow two pixels down, the face one pixel down.
