@@ -1,5 +1,6 @@
 #include "PanelArt.h"
 
+#include "ControlArt.h"
 #include "SkinLayout.h"
 #include "SkinTexture.h"
 
@@ -140,8 +141,6 @@ namespace PanelArt
             drawScrew (g, { plate.getX() + inset, plate.getBottom() - inset }, radius, 2.6f);
             drawScrew (g, { plate.getRight() - inset, plate.getBottom() - inset }, radius, 1.1f);
         }
-
-        juce::Rectangle<float> toFloat (juce::Rectangle<int> r)   { return r.toFloat(); }
     }
 
     juce::Point<int> backgroundSize (SkinScale scale) noexcept
@@ -199,26 +198,26 @@ namespace PanelArt
                     drawKnobWell (g, SkinLayout::knobSquare (bounds, scale), s);
                     const auto box = juce::Rectangle<int> (SkinLayout::valueBoxWidth (scale), SkinLayout::valueBoxHeight (scale))
                                          .withCentre (bounds.getCentre()).withBottomY (bounds.getBottom());
-                    drawPocket (g, toFloat (box).withTrimmedLeft (0.5f).withTrimmedRight (0.5f).withHeight (21.0f * s), 3.0f * s, s);
+                    drawPocket (g, box.toFloat().withTrimmedLeft (0.5f).withTrimmedRight (0.5f).withHeight ((float) ControlArt::displaySize (scale).y), 3.0f * s, s);
                     break;
                 }
                 case SkinLayout::Kind::button:
-                    drawPocket (g, toFloat (bounds).withTrimmedLeft (0.5f).withTrimmedRight (0.5f), 4.0f * s, s);
+                    drawPocket (g, bounds.toFloat().withTrimmedLeft (0.5f).withTrimmedRight (0.5f), 4.0f * s, s);
                     break;
                 case SkinLayout::Kind::bar:
-                    drawPocket (g, toFloat (bounds), 3.0f * s, s);
+                    drawPocket (g, bounds.toFloat(), 3.0f * s, s);
                     break;
                 case SkinLayout::Kind::panel:
                     // The attack-shape read-out glows over a small dark window of its own; its letters run a
                     // little wider than the component.
                     if (std::strcmp (control->name, "alphaSigma") == 0)
-                        drawPocket (g, toFloat (bounds).expanded (5.0f * s, 0.0f), 3.0f * s, s);
+                        drawPocket (g, bounds.toFloat().expanded (5.0f * s, 0.0f), 3.0f * s, s);
                     break;
             }
         }
 
         // The VU meter sits in the panel like an instrument: a soft shadow round its bezel.
-        const auto vu = toFloat (SkinLayout::inBackground ("vuPanel", scale));
+        const auto vu = SkinLayout::inBackground ("vuPanel", scale).toFloat();
         g.setColour (juce::Colour (0xa0000000));
         g.fillRoundedRectangle (vu.expanded (1.5f * s).translated (0.0f, 1.5f * s), 7.0f * s);
 
@@ -239,8 +238,9 @@ namespace PanelArt
         juce::Image image (juce::Image::ARGB, size.x, size.y, true);
         const auto all = image.getBounds().toFloat();
 
-        // The dial's centre (the needle's pivot) and radius, from the editor's layout of the meter.
+        // The needle's pivot, where the editor's layout puts the dial's centre, and the glass window.
         const juce::Point<float> pivot (all.getCentreX(), 190.0f * s);
+        const auto window = all.reduced (7.0f * s, 6.0f * s).withTrimmedBottom (1.0f * s);
 
         {
             juce::Graphics g (image);
@@ -251,7 +251,6 @@ namespace PanelArt
             g.setColour (juce::Colour (0x38ffffff));
             g.drawRoundedRectangle (all.reduced (0.5f * s), 6.0f * s, 0.8f * s);
 
-            const auto window = all.reduced (7.0f * s, 6.0f * s).withTrimmedBottom (1.0f * s);
             g.setColour (juce::Colour (0xff000000));
             g.fillRoundedRectangle (window.expanded (1.2f * s), 4.5f * s);
 
@@ -275,7 +274,6 @@ namespace PanelArt
             g.fillRoundedRectangle (window, 3.5f * s);
         }
 
-        const auto window = all.reduced (7.0f * s, 6.0f * s).withTrimmedBottom (1.0f * s);
         SkinTexture::addFineGrain (image, window.getSmallestIntegerContainer(), 0x7e1du + (std::uint32_t) scale.index, lit ? 2.5f : 1.5f);
 
         juce::Graphics g (image);
