@@ -14,6 +14,17 @@
  #error "VNL_SKIN_FONT_FILE names the typeface of the logo lettering"
 #endif
 
+namespace
+{
+    void writePng (const juce::File& file, const juce::Image& image)
+    {
+        juce::FileOutputStream out (file);
+        out.setPosition (0);
+        out.truncate();
+        juce::PNGImageFormat().writeImageToStream (image, out);
+    }
+}
+
 int main (int argc, char* argv[])
 {
     juce::ScopedJuceInitialiser_GUI juce;
@@ -45,17 +56,13 @@ int main (int argc, char* argv[])
             for (const auto down : { false, true })
             {
                 const SkinScale scale { index };
-                juce::FileOutputStream out (previewFolder.getChildFile ("window_" + juce::String (scale.percent()) + (down ? "_down" : "_up") + ".png"));
-                out.setPosition (0);
-                out.truncate();
-                juce::PNGImageFormat().writeImageToStream (SkinPreview::renderWindow (scale, down, logo), out);
+                const auto name = "window_" + juce::String (scale.percent()) + (down ? "_down" : "_up");
+                writePng (previewFolder.getChildFile (name + ".png"), SkinPreview::renderWindow (scale, down, false, logo));
+                writePng (previewFolder.getChildFile (name + "_sumdiff.png"), SkinPreview::renderWindow (scale, down, true, logo));
             }
         }
 
-        juce::FileOutputStream sheetOut (previewFolder.getChildFile ("parts.png"));
-        sheetOut.setPosition (0);
-        sheetOut.truncate();
-        juce::PNGImageFormat().writeImageToStream (SkinPreview::renderPartsSheet (outlines), sheetOut);
+        writePng (previewFolder.getChildFile ("parts.png"), SkinPreview::renderPartsSheet (outlines));
         return 0;
     }
 

@@ -143,6 +143,17 @@ namespace PanelArt
         }
     }
 
+    std::vector<juce::Rectangle<float>> controlAreas (SkinScale scale)
+    {
+        std::vector<juce::Rectangle<float>> areas;
+
+        for (const auto& section : sections)
+            areas.push_back (scale.scaled (section));
+
+        areas.push_back (scale.scaled (logoPlate));
+        return areas;
+    }
+
     juce::Point<int> backgroundSize (SkinScale scale) noexcept
     {
         static constexpr int sizes[SkinScale::count][2] { { 850, 463 }, { 1063, 579 }, { 1275, 695 } };
@@ -183,14 +194,14 @@ namespace PanelArt
 
         fillRecess (g, scale.scaled (secondaryRow), 5.0f * s, s, juce::Colour (0xff141517), juce::Colour (0xff111214));
 
-        for (auto* control = SkinLayout::begin(); control != SkinLayout::end(); ++control)
+        for (const auto& control : SkinLayout::normalLayout())
         {
-            if (control->moves)
+            if (control.moves)
                 continue;
 
-            const auto bounds = SkinLayout::inBackground (*control, scale);
+            const auto bounds = SkinLayout::inBackground (control, scale);
 
-            switch (control->kind)
+            switch (control.kind)
             {
                 case SkinLayout::Kind::largeKnob:
                 case SkinLayout::Kind::smallKnob:
@@ -210,7 +221,7 @@ namespace PanelArt
                 case SkinLayout::Kind::panel:
                     // The attack-shape read-out glows over a small dark window of its own; its letters run a
                     // little wider than the component.
-                    if (std::strcmp (control->name, "alphaSigma") == 0)
+                    if (std::strcmp (control.name, "alphaSigma") == 0)
                         drawPocket (g, bounds.toFloat().expanded (5.0f * s, 0.0f), 3.0f * s, s);
                     break;
             }

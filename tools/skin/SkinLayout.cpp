@@ -54,14 +54,28 @@ namespace SkinLayout
             { "alphaSigma",            Kind::panel,     { { 344, 270, 38, 20 },  { 430, 340, 48, 25 },   { 517, 408, 57, 30 } } },
         };
 
+        const Control sumDiffControls[] =
+        {
+            { "scHPSlider",            Kind::bar,       { { 133, 81, 65, 23 },   { 166, 101, 81, 29 },   { 200, 122, 97, 35 } }, true },
+            { "scoopSlider",           Kind::bar,       { { 530, 81, 65, 23 },   { 663, 101, 81, 29 },   { 795, 122, 97, 35 } }, true },
+            { "thresholdSlider",       Kind::largeKnob, { { 110, 176, 108, 122 }, { 138, 220, 136, 154 }, { 165, 264, 162, 184 } }, true },
+            { "widthThresholdSlider",  Kind::smallKnob, { { 130, 330, 70, 80 },  { 163, 414, 88, 98 },   { 195, 496, 106, 118 } }, true },
+            { "makeupSlider",          Kind::largeKnob, { { 509, 176, 108, 122 }, { 636, 220, 136, 154 }, { 764, 264, 162, 184 } }, true },
+            { "widthMakeupSlider",     Kind::smallKnob, { { 527, 330, 70, 80 },  { 659, 414, 88, 98 },   { 791, 496, 106, 118 } }, true },
+            { "kneeSlider",            Kind::bar,       { { 133, 449, 64, 24 },  { 166, 561, 80, 28 },   { 200, 674, 96, 34 } }, true },
+            { "dryMixSlider",          Kind::bar,       { { 530, 449, 64, 24 },  { 663, 561, 80, 28 },   { 795, 674, 96, 34 } }, true },
+            { "scoopDynamicButton",    Kind::button,    { { 527, 104, 71, 29 },  { 659, 130, 89, 36 },   { 791, 157, 107, 44 } }, true },
+            { "scRotateButton",        Kind::button,    { { 130, 104, 71, 29 },  { 163, 130, 89, 36 },   { 195, 157, 107, 44 } }, true },
+        };
+
         int roundScaled (float designValue, SkinScale scale) noexcept
         {
             return (int) std::floor (designValue * scale.factor() + 0.5f);
         }
     }
 
-    const Control* begin() noexcept  { return std::begin (controls); }
-    const Control* end() noexcept    { return std::end (controls); }
+    Table normalLayout() noexcept     { return { std::begin (controls), std::end (controls) }; }
+    Table sumDiffChanges() noexcept   { return { std::begin (sumDiffControls), std::end (sumDiffControls) }; }
 
     juce::Rectangle<int> inBackground (const Control& control, SkinScale scale)
     {
@@ -71,7 +85,7 @@ namespace SkinLayout
 
     juce::Rectangle<int> inBackground (const char* name, SkinScale scale)
     {
-        for (const auto& control : controls)
+        for (const auto& control : normalLayout())
             if (std::strcmp (control.name, name) == 0)
                 return inBackground (control, scale);
 

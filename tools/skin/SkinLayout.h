@@ -24,8 +24,21 @@ namespace SkinLayout
         bool moves = false;                 // placed elsewhere, or drawn otherwise, in the Sum Diff layout
     };
 
-    const Control* begin() noexcept;
-    const Control* end() noexcept;
+    // A table of controls, walkable with a range-for.
+    struct Table
+    {
+        const Control* first;
+        const Control* last;
+
+        const Control* begin() const noexcept  { return first; }
+        const Control* end() const noexcept    { return last; }
+    };
+
+    // Every control in the normal layout.
+    Table normalLayout() noexcept;
+
+    // The controls that the Sum Diff layout moves or adds, where it puts them (the others stay).
+    Table sumDiffChanges() noexcept;
 
     // Bounds of a named control at a scale in the background picture's pixels (the toolbar removed);
     // empty for a name that is not in the table.

@@ -4,7 +4,9 @@
 #include "PanelArt.h"
 #include "SkinLayout.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace SkinPreview
 {
@@ -34,7 +36,7 @@ namespace SkinPreview
         }
     }
 
-    juce::Image renderWindow (SkinScale scale, bool down, const juce::Path& logo)
+    juce::Image renderWindow (SkinScale scale, bool down, bool sumDiff, const juce::Path& logo)
     {
         const auto s = scale.factor();
         const auto backgroundSize = PanelArt::backgroundSize (scale);
@@ -47,7 +49,22 @@ namespace SkinPreview
         const auto cap = ControlArt::capWidth (scale);
         const auto display = ControlArt::renderDisplay (scale);
 
-        for (auto* control = SkinLayout::begin(); control != SkinLayout::end(); ++control)
+        std::vector<const SkinLayout::Control*> shown;
+
+        for (const auto& control : SkinLayout::normalLayout())
+        {
+            const auto moved = std::find_if (SkinLayout::sumDiffChanges().begin(), SkinLayout::sumDiffChanges().end(),
+                                             [&control] (const auto& c) { return std::strcmp (c.name, control.name) == 0; });
+
+            if (! sumDiff || moved == SkinLayout::sumDiffChanges().end())
+                shown.push_back (&control);
+        }
+
+        if (sumDiff)
+            for (const auto& control : SkinLayout::sumDiffChanges())
+                shown.push_back (&control);
+
+        for (const auto* control : shown)
         {
             const auto bounds = offset (SkinLayout::inBackground (*control, scale));
 
@@ -72,7 +89,7 @@ namespace SkinPreview
                                      .withCentre (bounds.getCentre()).withBottomY (bounds.getBottom());
                 drawThreeSlice (g, display, box, (int) (10.5f * s));
                 g.setColour (juce::Colours::white);
-                g.setFont (14.0f * s);
+                g.setFont (juce::Font (14.0f * s));
                 g.drawText ("-10.0 dB", box.withHeight (display.getHeight()), juce::Justification::centred);
             }
             else if (control->kind == SkinLayout::Kind::button)
@@ -90,7 +107,7 @@ namespace SkinPreview
                     drawThreeSlice (g, ControlArt::renderButton (ControlArt::ButtonSet::standard, down, scale), bounds, cap);
 
                 g.setColour (juce::Colours::white.withAlpha (down ? 1.0f : 0.6f));
-                g.setFont (12.5f * s);
+                g.setFont (juce::Font (12.5f * s));
                 g.drawFittedText (big ? "EQUAL\nLOUDNESS\nBYPASS" : "OPTION", bounds.reduced ((int) (5.5f * s), (int) (1.5f * s)), juce::Justification::centred, 3);
             }
             else if (control->kind == SkinLayout::Kind::bar)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -132,17 +134,42 @@ TEST (SkinGenerator, KnobWellsSitUnderTheKnobs)
         const SkinScale scale { index };
         const auto background = PanelArt::renderBackground (scale);
 
-        for (auto* control = SkinLayout::begin(); control != SkinLayout::end(); ++control)
+        for (const auto& control : SkinLayout::normalLayout())
         {
-            if (control->moves || (control->kind != SkinLayout::Kind::largeKnob && control->kind != SkinLayout::Kind::smallKnob))
+            if (control.moves || (control.kind != SkinLayout::Kind::largeKnob && control.kind != SkinLayout::Kind::smallKnob))
                 continue;
 
-            SCOPED_TRACE (juce::String (control->name) + " at " + scale.percent() + " %");
-            const auto square = SkinLayout::knobSquare (SkinLayout::inBackground (*control, scale), scale);
+            SCOPED_TRACE (juce::String (control.name) + " at " + scale.percent() + " %");
+            const auto square = SkinLayout::knobSquare (SkinLayout::inBackground (control, scale), scale);
             const auto centre = square.getCentre().toInt();
             const auto outside = juce::Point<int> ((int) (square.getX() - 4.0f * scale.factor()), centre.y);
 
             EXPECT_LT (meanBrightness (background, centre) + 0.01f, meanBrightness (background, outside));
+        }
+    }
+}
+
+TEST (SkinGenerator, EveryControlOfBothLayoutsSitsInASection)
+{
+    // The panel's sections must hold what the editor shows, whether StereoMode is Sum Diff or not; a
+    // knob counts by its tick ring (its square inside the ruler's inset of 3), the rest by its bounds.
+    for (int index = 0; index < SkinScale::count; ++index)
+    {
+        const SkinScale scale { index };
+        const auto areas = PanelArt::controlAreas (scale);
+
+        for (const auto& table : { SkinLayout::normalLayout(), SkinLayout::sumDiffChanges() })
+        {
+            for (const auto& control : table)
+            {
+                SCOPED_TRACE (juce::String (control.name) + " at " + scale.percent() + " %");
+                const auto bounds = SkinLayout::inBackground (control, scale);
+                const auto isKnob = control.kind == SkinLayout::Kind::largeKnob || control.kind == SkinLayout::Kind::smallKnob;
+                const auto shown = isKnob ? SkinLayout::knobSquare (bounds, scale).reduced (3.0f * scale.factor()) : bounds.toFloat();
+
+                const auto inside = std::any_of (areas.begin(), areas.end(), [&shown] (const auto& area) { return area.contains (shown); });
+                EXPECT_TRUE (inside) << shown.toString();
+            }
         }
     }
 }
