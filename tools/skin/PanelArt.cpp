@@ -269,9 +269,9 @@ namespace PanelArt
 
             if (lit)
             {
-                juce::ColourGradient face (juce::Colour (0xfffdf5e2), faceCentre.x, faceCentre.y - 60.0f * s,
+                juce::ColourGradient face (juce::Colour (0xfff7ead0), faceCentre.x, faceCentre.y - 60.0f * s,
                                            juce::Colour (0xffc59d5c), window.getX(), window.getY(), true);
-                face.addColour (0.6, juce::Colour (0xfff3e0b4));
+                face.addColour (0.6, juce::Colour (0xffecd6a4));
                 g.setGradientFill (face);
             }
             else

@@ -66,6 +66,8 @@ namespace SkinPreview
 
         for (const auto* control : shown)
         {
+            // Images are drawn with the alpha of the current colour: start every control opaque.
+            g.setOpacity (1.0f);
             const auto bounds = offset (SkinLayout::inBackground (*control, scale));
 
             if (control->kind == SkinLayout::Kind::largeKnob || control->kind == SkinLayout::Kind::smallKnob)
