@@ -185,7 +185,7 @@ namespace PanelArt
 
         juce::Graphics g (image);
 
-        // Shade under the toolbar and a dark rim round the whole panel.
+        // Shade under the toolbar, and the panel darkening towards its edges.
         g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0x90000000), 0.0f, juce::Colour (0x00000000), 7.0f * s));
         g.fillRect (0.0f, 0.0f, (float) size.x, 7.0f * s);
         g.setGradientFill (juce::ColourGradient (juce::Colour (0x00000000), (float) size.x * 0.5f, (float) size.y * 0.45f,

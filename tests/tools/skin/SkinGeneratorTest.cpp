@@ -127,8 +127,7 @@ TEST (SkinGenerator, KeyAndDisplayMiddlesStretchWithoutChange)
 TEST (SkinGenerator, KnobWellsSitUnderTheKnobs)
 {
     // Under a fixed knob's centre the panel is the dark dish; a little left of the tick ring it is the
-    // lighter section again.
-    // (The knob covers the dish's centre; what shows is its rim, but the centre tells where it lies.) The knob's square comes from the editor's layout rule.
+    // lighter section again. The knob's square comes from the editor's layout rule.
     for (int index = 0; index < SkinScale::count; ++index)
     {
         const SkinScale scale { index };
