@@ -1,4 +1,5 @@
 #include "LookTestSupport.h"
+#include "support/SnapshotFile.h"
 
 #include "framework/editor/lookandfeel/IconFont.h"
 #include "framework/editor/lookandfeel/LfBubbleTextEditor.h"
@@ -23,14 +24,7 @@ namespace
 
     void writeSnapshot (const juce::Image& image, const juce::String& name)
     {
-        const juce::File folder (VNL_LOOK_SNAPSHOT_DIR);
-        folder.createDirectory();
-        const auto file = folder.getChildFile (name + ".png");
-        file.deleteFile();
-
-        juce::FileOutputStream stream (file);
-        ASSERT_TRUE (stream.openedOk()) << file.getFullPathName();
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
+        testsupport::writeSnapshot (image, juce::File (VNL_LOOK_SNAPSHOT_DIR), name);
     }
 
     void checkSnapshot (const juce::Image& image, int width, int height, const juce::String& name)
