@@ -59,7 +59,9 @@ namespace controltest
         While it lives, X errors are ignored instead of ending the process, as a standalone JUCE
         application has them: a bare test display's window manager defines some window-state
         atoms only once it manages a window, and JUCE asks for them before that. JUCE loads Xlib
-        at run time, so the handler is set through the same library.
+        at run time, so the handler is set through the same library. The library is left open:
+        closing it here could unload Xlib after JUCE lets go of it, before the leak checker runs,
+        and Xlib's own buffers would then look leaked.
     */
     class ScopedXErrorsIgnored
     {
@@ -81,15 +83,12 @@ namespace controltest
         {
             if (setHandler != nullptr)
                 setHandler (previous);
-
-            if (library != nullptr)
-                dlclose (library);
         }
 
     private:
         static int ignore (void*, void*)   { return 0; }
 
-        void* library = nullptr;
+        void* library = nullptr;   // deliberately never closed (see above)
         Handler (*setHandler) (Handler) = nullptr;
         Handler previous = nullptr;
 

@@ -49,9 +49,10 @@ namespace
     private:
         VantrelLabsAudioProcessor& processor;
 
+        /** The editor base knows no product control: it finds the parameter through the mix-in. */
         static int boundIndex (juce::Slider* s)
         {
-            auto* bound = dynamic_cast<BetterSlider*> (s);
+            auto* bound = dynamic_cast<ParamManagerComponent*> (s);
             return bound != nullptr ? bound->getAttachedParameterIndex() : -1;
         }
     };
