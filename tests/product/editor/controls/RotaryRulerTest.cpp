@@ -137,6 +137,42 @@ TEST (RotaryRulerTest, TheDefaultMarkAppearsOnlyAboveZeroAndAtOneCoincidesWithTh
     }
 }
 
+TEST (RotaryRulerTest, SmallRingsGetRelativelyWiderTicks)
+{
+    // The base width b (radians) follows the unscaled size of the square: 0.0644 below 60
+    // pixels, 0.0552 below 80, else 0.046; a tick spans 0.8 b. A 240-pixel ruler drawn at
+    // different scales has unscaled sizes on either side of each threshold.
+    struct WidthCase { float scale; float b; };
+    const WidthCase cases[] =
+    {
+        { 4.8f, 0.0644f },   // 50 unscaled
+        { 4.0f, 0.0552f },   // 60: not below 60
+        { 3.2f, 0.0552f },   // 75
+        { 3.0f, 0.046f },    // 80: not below 80
+        { 2.0f, 0.046f },    // 120
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.scale);
+        RotaryRuler ruler;
+        ruler.setScale (c.scale);
+        ruler.setSize (240, 240);
+        ruler.setTickCount (4);
+        ruler.setShadingMode (2);
+        const auto image = paintRuler (ruler);
+
+        // The coverage summed across the tick at 12 o'clock, in the ticks' band, is its width.
+        const auto radius = 114.0f;
+        auto covered = 0.0f;
+
+        for (int i = -100; i <= 100; ++i)
+            covered += (float) alphaAt (image, (float) i * 0.05f, radius) / 255.0f * 0.05f;
+
+        EXPECT_NEAR (covered, juce::radiansToDegrees (0.8f * c.b), 0.12f);
+    }
+}
+
 TEST (RotaryRulerTest, ShadingLightsOneSideOrNeither)
 {
     struct ShadeCase { const char* name; int mode; int leftOverRight; };   // sign of left - right
