@@ -1,9 +1,8 @@
 #pragma once
 
+#include "ChannelEngine.h"
 #include "DelayLine.h"
 #include "DspBlocks.h"
-#include "MonoEngine.h"
-#include "StereoEngine.h"
 
 #include <cstdint>
 

@@ -58,12 +58,12 @@ void BasicHalfbandDecimator<Sample>::decimate (const Sample* in, Sample* out, in
         {
             Sample first, second;
             fir.branchOutputs (q, first, second);
-            o[q] = halfband::sum (first, halfband::scaled (evens[q], centre));
-            o[q + 1] = halfband::sum (second, halfband::scaled (evens[q + 1], centre));
+            o[q] = sum (first, scaled (evens[q], centre));
+            o[q + 1] = sum (second, scaled (evens[q + 1], centre));
         }
 
         for (; q < run; ++q)
-            o[q] = halfband::sum (fir.branchOutput (q), halfband::scaled (evens[q], centre));
+            o[q] = sum (fir.branchOutput (q), scaled (evens[q], centre));
 
         fir.finishRun (run);
     }

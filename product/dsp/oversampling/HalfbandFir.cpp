@@ -116,15 +116,15 @@ void BasicHalfbandFir<Sample>::interpolate (const Sample* in, Sample* out, int c
         {
             Sample first, second;
             branchOutputs (q, first, second);
-            o[2 * q] = halfband::scaled (historyFor (q)[centreAge], centre);
+            o[2 * q] = scaled (historyFor (q)[centreAge], centre);
             o[2 * q + 1] = first;
-            o[2 * q + 2] = halfband::scaled (historyFor (q + 1)[centreAge], centre);
+            o[2 * q + 2] = scaled (historyFor (q + 1)[centreAge], centre);
             o[2 * q + 3] = second;
         }
 
         for (; q < run; ++q)
         {
-            o[2 * q] = halfband::scaled (historyFor (q)[centreAge], centre);
+            o[2 * q] = scaled (historyFor (q)[centreAge], centre);
             o[2 * q + 1] = branchOutput (q);
         }
 

@@ -22,20 +22,6 @@ namespace halfband
 #endif
     }
 
-    inline double scaled (double x, double g) noexcept { return x * g; }
-
-    inline StereoFrame scaled (const StereoFrame& x, double g) noexcept
-    {
-        return { x.left * g, x.right * g };
-    }
-
-    inline double sum (double a, double b) noexcept { return a + b; }
-
-    inline StereoFrame sum (const StereoFrame& a, const StereoFrame& b) noexcept
-    {
-        return { a.left + b.left, a.right + b.right };
-    }
-
     // One branch of the polyphase filter: coefficients against the newest history samples.
     // count is a multiple of 8 (the coefficient arrays are zero-padded).
     inline double branchSum (const double* coefficients, const double* history, int count) noexcept
