@@ -64,4 +64,17 @@ inline StereoFrame difference (const StereoFrame& a, const StereoFrame& b) noexc
     return { a.left - b.left, a.right - b.right };
 }
 
+inline double product (double a, double b) noexcept { return a * b; }
+
+inline StereoFrame product (const StereoFrame& a, const StereoFrame& b) noexcept
+{
+    return { a.left * b.left, a.right * b.right };
+}
+
+// Channel 0 or 1 of a frame; a mono frame answers for both.
+inline double& laneOf (double& x, int) noexcept { return x; }
+inline double laneOf (const double& x, int) noexcept { return x; }
+inline double& laneOf (StereoFrame& f, int channel) noexcept { return (channel & 1) != 0 ? f.right : f.left; }
+inline double laneOf (const StereoFrame& f, int channel) noexcept { return (channel & 1) != 0 ? f.right : f.left; }
+
 } // namespace kavor

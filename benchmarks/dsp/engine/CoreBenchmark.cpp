@@ -5,8 +5,7 @@
 
 #include "dsp/BenchmarkCounters.h"
 #include "Decibels.h"
-#include "engine/MonoCore.h"
-#include "engine/StereoCore.h"
+#include "engine/ChannelCore.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "ChannelCore.h"
 #include "ChannelEngineControl.h"
 #include "DelayLine.h"
 #include "DspBlocks.h"
 #include "HysteresisQuantiser.h"
-#include "MonoCore.h"
-#include "StereoCore.h"
 #include "filters/BiquadCascade.h"
 #include "filters/ChebyshevLowpass.h"
 #include "metering/LoudnessMatcher.h"

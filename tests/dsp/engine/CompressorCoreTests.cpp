@@ -2,8 +2,7 @@
 #include "Decibels.h"
 #include "dynamics/KavorCompressor.h"
 #include "dynamics/KavorCompressorFeedback.h"
-#include "engine/MonoCore.h"
-#include "engine/StereoCore.h"
+#include "engine/ChannelCore.h"
 
 #include <gtest/gtest.h>
 
