@@ -8,7 +8,6 @@
 #include "filters/BiquadCascade.h"
 #include "filters/ChebyshevLowpass.h"
 #include "metering/LoudnessMatcher.h"
-#include "metering/MonoLoudnessMatcher.h"
 #include "oversampling/OversamplingStages.h"
 
 #include <cstdint>

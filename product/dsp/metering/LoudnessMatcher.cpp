@@ -6,54 +6,63 @@
 namespace kavor
 {
 
-void LoudnessMatcher::WeightingSet::setSampleRate (double rate) noexcept
+namespace
+{
+    double levelFromMeanSquare (double meanSquare) noexcept { return loudness::levelFromMeanSquare (meanSquare); }
+
+    StereoFrame levelFromMeanSquare (const StereoFrame& meanSquare) noexcept
+    {
+        return { loudness::levelFromMeanSquare (meanSquare.left), loudness::levelFromMeanSquare (meanSquare.right) };
+    }
+} // namespace
+
+template <typename Frame>
+void BasicLoudnessMatcher<Frame>::WeightingSet::setSampleRate (double rate) noexcept
 {
     lowpass.setCoefficients (loudness::lowpassFor (rate));
     highShelf.setCoefficients (loudness::highShelfFor (rate));
     highpass.setCoefficients (loudness::highpassFor (rate));
 }
 
-void LoudnessMatcher::WeightingSet::reset() noexcept
+template <typename Frame>
+void BasicLoudnessMatcher<Frame>::WeightingSet::reset() noexcept
 {
     lowpass.reset();
     highShelf.reset();
     highpass.reset();
 }
 
-void LoudnessMatcher::WeightingSet::weightedLevel (StereoBlock& block) noexcept
+template <typename Frame>
+void BasicLoudnessMatcher<Frame>::WeightingSet::weightedLevel (Block& block) noexcept
 {
     const int n = block.count;
 
     if (n <= 0)
         return;
 
-    StereoFrame* const f = block.frames;
+    Frame* const f = framesOf (block);
     highShelf.processBlockTo (f, f, n);
     highpass.processBlockTo (f, f, n);
 
     for (int i = 0; i < n; ++i)
-    {
-        f[i].left *= f[i].left;
-        f[i].right *= f[i].right;
-    }
+        f[i] = product (f[i], f[i]);
 
     lowpass.processBlockTo (f, f, n);
 
     for (int i = 0; i < n; ++i)
-    {
-        f[i].left = loudness::levelFromMeanSquare (f[i].left);
-        f[i].right = loudness::levelFromMeanSquare (f[i].right);
-    }
+        f[i] = levelFromMeanSquare (f[i]);
 }
 
-void LoudnessMatcher::setSampleRate (double rate) noexcept
+template <typename Frame>
+void BasicLoudnessMatcher<Frame>::setSampleRate (double rate) noexcept
 {
     dry.setSampleRate (rate);
     wet.setSampleRate (rate);
     ratioSmoother.setCoefficients (loudness::smootherFor (rate));
 }
 
-void LoudnessMatcher::reset() noexcept
+template <typename Frame>
+void BasicLoudnessMatcher<Frame>::reset() noexcept
 {
     dry.reset();
     wet.reset();
@@ -61,9 +70,38 @@ void LoudnessMatcher::reset() noexcept
     loudnessGain = 1.0;
 }
 
+template <>
+void BasicLoudnessMatcher<double>::process (const MonoBlock& dryBlock, const MonoBlock& wetBlock) noexcept
+{
+    const int n = dryBlock.count;
+
+    if (n <= 0)
+        return;
+
+    MonoBlock d = dryBlock;
+    MonoBlock w = wetBlock;
+    dry.weightedLevel (d);
+    wet.weightedLevel (w);
+
+    const double gate = loudness::gate();
+    double q = loudnessGain;
+    double ratios[blockCapacity];
+
+    for (int i = 0; i < n; ++i)
+    {
+        if (d.samples[i] > gate && w.samples[i] > gate)
+            q = w.samples[i] / d.samples[i];
+
+        ratios[i] = q;
+    }
+
+    ratioSmoother.advance (ratios, n);
+    loudnessGain = ratioSmoother.y1;
+}
+
 namespace
 {
-    // A weighting set's three sections for a pass.
+    // A stereo weighting set's three sections for a pass.
     struct WeightingRun
     {
         explicit WeightingRun (const LoudnessMatcher::WeightingSet& set) noexcept
@@ -91,7 +129,8 @@ namespace
     };
 } // namespace
 
-void LoudnessMatcher::process (const StereoBlock& dryBlock, const StereoBlock& wetBlock) noexcept
+template <>
+void BasicLoudnessMatcher<StereoFrame>::process (const StereoBlock& dryBlock, const StereoBlock& wetBlock) noexcept
 {
     const int n = dryBlock.count;
 
@@ -123,5 +162,8 @@ void LoudnessMatcher::process (const StereoBlock& dryBlock, const StereoBlock& w
     smoother.store (ratioSmoother);
     loudnessGain = ratioSmoother.y1;
 }
+
+template class BasicLoudnessMatcher<double>;
+template class BasicLoudnessMatcher<StereoFrame>;
 
 } // namespace kavor

@@ -10,7 +10,7 @@
 namespace kavor
 {
 
-// What the stereo and the mono loudness matchers share: the weighting designs, the level gate
+// What the loudness matcher's mono and stereo forms share: the weighting designs, the level gate
 // and the ratio smoother's set-up.
 namespace loudness
 {

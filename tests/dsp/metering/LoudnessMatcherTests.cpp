@@ -2,7 +2,6 @@
 #include "filters/FilterDesign.h"
 #include "dsp/FilterResponse.h"
 #include "metering/LoudnessMatcher.h"
-#include "metering/MonoLoudnessMatcher.h"
 
 #include <gtest/gtest.h>
 
