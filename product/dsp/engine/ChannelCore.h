@@ -4,7 +4,6 @@
 #include "DspBlocks.h"
 #include "HysteresisQuantiser.h"
 #include "filters/FirstOrderSection.h"
-#include "filters/StereoFirstOrderSection.h"
 #include "limiter/PeakLimiter.h"
 #include "tone/Saturator.h"
 

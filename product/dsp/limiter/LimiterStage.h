@@ -3,7 +3,6 @@
 #include "DspBlocks.h"
 #include "filters/FilterCoefficients.h"
 #include "filters/FirstOrderSection.h"
-#include "filters/StereoFirstOrderSection.h"
 #include "filters/ThirdOrderSection.h"
 
 namespace kavor

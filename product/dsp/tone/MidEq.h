@@ -4,7 +4,7 @@
 #include "DspBlocks.h"
 #include "MidEqVariationTables.h"
 #include "filters/StereoBiquad.h"
-#include "filters/StereoFirstOrderSection.h"
+#include "filters/FirstOrderSection.h"
 #include "WeightedFrequencyGrid.h"
 
 #include <cstdint>

@@ -2,7 +2,6 @@
 
 #include "DspBlocks.h"
 #include "filters/FirstOrderSection.h"
-#include "filters/StereoFirstOrderSection.h"
 
 namespace kavor
 {

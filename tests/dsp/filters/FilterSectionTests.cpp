@@ -8,7 +8,6 @@
 #include "filters/FilterDesign.h"
 #include "filters/FirstOrderSection.h"
 #include "filters/StereoBiquad.h"
-#include "filters/StereoFirstOrderSection.h"
 #include "filters/ThirdOrderSection.h"
 
 #include <gtest/gtest.h>
