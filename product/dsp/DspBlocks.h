@@ -55,7 +55,11 @@ inline double scaled (double x, double g) noexcept { return x * g; }
 inline StereoFrame scaled (const StereoFrame& x, double g) noexcept { return { x.left * g, x.right * g }; }
 
 inline double sum (double a, double b) noexcept { return a + b; }
-inline StereoFrame sum (const StereoFrame& a, const StereoFrame& b) noexcept { return { a.left + b.left, a.right + b.right }; }
+
+inline StereoFrame sum (const StereoFrame& a, const StereoFrame& b) noexcept
+{
+    return { a.left + b.left, a.right + b.right };
+}
 
 inline double difference (double a, double b) noexcept { return a - b; }
 

@@ -44,7 +44,11 @@ namespace
 
     // The Live low-passes: the stereo engine's run both lanes in one register pair.
     void designLiveLowpass (ChebyshevLowpass& lowpass, double edge) noexcept { lowpass.design (edge, liveRippleDb); }
-    void designLiveLowpass (BiquadCascade& lowpass, double edge) noexcept { designChebyshevLowpass (lowpass, edge, liveRippleDb); }
+
+    void designLiveLowpass (BiquadCascade& lowpass, double edge) noexcept
+    {
+        designChebyshevLowpass (lowpass, edge, liveRippleDb);
+    }
 
     void runLiveLowpass (ChebyshevLowpass& lowpass, StereoFrame* frames, int count) noexcept
     {

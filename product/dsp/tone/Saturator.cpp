@@ -50,7 +50,8 @@ namespace
     }
 }
 
-void Saturator::prepare (double coreRate) noexcept
+template <typename Frame>
+void BasicSaturator<Frame>::prepare (double coreRate) noexcept
 {
     const Shelves shelves = designShelves (coreRate);
     preEmphasis.setCoefficients (shelves.pre);
@@ -59,15 +60,17 @@ void Saturator::prepare (double coreRate) noexcept
     level.setCoefficients (onePoleFromTime (0.3, coreRate));
 }
 
-void Saturator::reset() noexcept
+template <typename Frame>
+void BasicSaturator<Frame>::reset() noexcept
 {
-    bias = { 0.0, 0.0 };
+    bias = Frame {};
     preEmphasis.reset();
     deEmphasis.reset();
     level.reset();
 }
 
-void Saturator::process (StereoBlock& audio, const StereoBlock& gains, bool dynamic) noexcept
+template <>
+void BasicSaturator<StereoFrame>::process (StereoBlock& audio, const StereoBlock& gains, bool dynamic) noexcept
 {
     // Pre-emphasis, shaper with its level follower and bias, and de-emphasis per frame in one
     // pass, left and right together and every state in registers; the same operations as running
@@ -117,24 +120,8 @@ void Saturator::process (StereoBlock& audio, const StereoBlock& gains, bool dyna
     e.store (bias);
 }
 
-void MonoSaturator::prepare (double coreRate) noexcept
-{
-    const Shelves shelves = designShelves (coreRate);
-    preEmphasis.setCoefficients (shelves.pre);
-    deEmphasis.setCoefficients (shelves.de);
-    biasCoefficient = twoPi * 5.0 / coreRate;
-    level.setCoefficients (onePoleFromTime (0.3, coreRate));
-}
-
-void MonoSaturator::reset() noexcept
-{
-    bias = 0.0;
-    preEmphasis.reset();
-    deEmphasis.reset();
-    level.reset();
-}
-
-void MonoSaturator::process (MonoBlock& audio, const MonoBlock& gains, bool dynamic) noexcept
+template <>
+void BasicSaturator<double>::process (MonoBlock& audio, const MonoBlock& gains, bool dynamic) noexcept
 {
     preEmphasis.processBlock (audio);
 
@@ -151,5 +138,8 @@ void MonoSaturator::process (MonoBlock& audio, const MonoBlock& gains, bool dyna
 
     deEmphasis.processBlock (audio);
 }
+
+template class BasicSaturator<double>;
+template class BasicSaturator<StereoFrame>;
 
 } // namespace kavor

@@ -3,6 +3,8 @@
 #include "DspBlocks.h"
 #include "filters/FirstOrderSection.h"
 
+#include <type_traits>
+
 namespace kavor
 {
 
@@ -11,11 +13,15 @@ namespace kavor
 constexpr double defaultSaturatorDrive = 0.019952623149688795;
 
 // Waveshaper between a -15 dB low-shelf pre-emphasis and the matching de-emphasis, with a bias
-// that tracks the signal's slow average at 5 Hz so the asymmetric curve stays centred.
-class Saturator
+// that tracks the signal's slow average at 5 Hz so the asymmetric curve stays centred. On one
+// channel (Frame double, the mono core) or on left/right pairs (Frame StereoFrame).
+template <typename Frame>
+class BasicSaturator
 {
 public:
-    Saturator() noexcept = default;
+    using Block = typename BlockOf<Frame>::Type;
+
+    BasicSaturator() noexcept = default;
 
     // Shelves, bias rate and level follower for the core rate; states are left alone.
     void prepare (double coreRate) noexcept;
@@ -25,45 +31,40 @@ public:
     void setDrive (double driveCoefficient) noexcept { drive = driveCoefficient; }
     double getDrive() const noexcept { return drive; }
 
-    // In place; gains are the compressor's per-sample gains, read only when dynamic.
-    void process (StereoBlock& audio, const StereoBlock& gains, bool dynamic) noexcept;
+    // In place; gains are the compressor's per-sample gains, read only when dynamic. Apart per
+    // frame type: the stereo form runs every stage per frame in one pass with the channels in one
+    // register pair, where the mono form runs the shelves over the block.
+    void process (Block& audio, const Block& gains, bool dynamic) noexcept;
 
-    // Meter level of the driven signal: a rectified, scaled one-pole follower per channel.
-    const StereoFirstOrderSection& getLevel() const noexcept { return level; }
-
-private:
-    double drive = defaultSaturatorDrive;
-    double biasCoefficient = 0.0;
-    StereoFrame bias { 0.0, 0.0 };
-    StereoFirstOrderSection preEmphasis;
-    StereoFirstOrderSection deEmphasis;
-    StereoFirstOrderSection level;
-};
-
-// The one-channel form used by the mono core.
-class MonoSaturator
-{
-public:
-    MonoSaturator() noexcept = default;
-
-    void prepare (double coreRate) noexcept;
-    void reset() noexcept;
-
-    void setDrive (double driveCoefficient) noexcept { drive = driveCoefficient; }
-    double getDrive() const noexcept { return drive; }
-
-    void process (MonoBlock& audio, const MonoBlock& gains, bool dynamic) noexcept;
-
-    // The level's y1.
-    double getLevel() const noexcept { return level.y1; }
+    // Meter level of the driven signal: a rectified, scaled one-pole follower per channel. The
+    // stereo form hands out the follower, the mono form its current value.
+    decltype (auto) getLevel() const noexcept
+    {
+        if constexpr (std::is_same_v<Frame, StereoFrame>)
+            return (level);
+        else
+            return level.y1;
+    }
 
 private:
     double drive = defaultSaturatorDrive;
     double biasCoefficient = 0.0;
-    double bias = 0.0;
-    FirstOrderSection preEmphasis;
-    FirstOrderSection deEmphasis;
-    FirstOrderSection level;
+    Frame bias {};
+    BasicFirstOrderSection<Frame> preEmphasis;
+    BasicFirstOrderSection<Frame> deEmphasis;
+    BasicFirstOrderSection<Frame> level;
 };
+
+template <>
+void BasicSaturator<double>::process (MonoBlock& audio, const MonoBlock& gains, bool dynamic) noexcept;
+
+template <>
+void BasicSaturator<StereoFrame>::process (StereoBlock& audio, const StereoBlock& gains, bool dynamic) noexcept;
+
+using MonoSaturator = BasicSaturator<double>;
+using Saturator = BasicSaturator<StereoFrame>;
+
+extern template class BasicSaturator<double>;
+extern template class BasicSaturator<StereoFrame>;
 
 } // namespace kavor
