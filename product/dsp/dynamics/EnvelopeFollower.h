@@ -1,7 +1,8 @@
 #pragma once
 
-#include "filters/Biquad.h"
 #include "DspBlocks.h"
+#include "filters/Biquad.h"
+#include "filters/BiquadRunner.h"
 #include "filters/FirstOrderSection.h"
 
 namespace kavor

@@ -2,7 +2,7 @@
 
 #include "DoublePair.h"
 #include "filters/FilterDesign.h"
-#include "filters/StereoBiquad.h"
+#include "filters/BiquadRunner.h"
 
 #include <cmath>
 

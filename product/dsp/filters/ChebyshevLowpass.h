@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Biquad.h"
 #include "BiquadCascade.h"
 #include "DspBlocks.h"
-#include "StereoBiquad.h"
 
 #include <cstdint>
 

@@ -2,6 +2,7 @@
 
 #include "DoublePair.h"
 #include "LoudnessWeighting.h"
+#include "filters/BiquadRunner.h"
 
 namespace kavor
 {

@@ -2,9 +2,6 @@
 
 #include "DspBlocks.h"
 #include "filters/Biquad.h"
-#include "filters/StereoBiquad.h"
-
-#include <type_traits>
 
 namespace kavor
 {
@@ -18,7 +15,7 @@ class BasicLoudnessMatcher
 {
 public:
     using Block = typename BlockOf<Frame>::Type;
-    using Section = std::conditional_t<std::is_same_v<Frame, StereoFrame>, StereoBiquad, Biquad>;
+    using Section = BasicBiquad<Frame>;
 
     // Weighting of one signal: +4 dB above 1500 Hz, 45 Hz high-pass, then a 20 Hz running mean
     // square. Filter states run on across blocks.

@@ -3,7 +3,6 @@
 #include "filters/Biquad.h"
 #include "DspBlocks.h"
 #include "MidEqVariationTables.h"
-#include "filters/StereoBiquad.h"
 #include "filters/FirstOrderSection.h"
 #include "WeightedFrequencyGrid.h"
 

@@ -7,7 +7,6 @@
 #include "DotProduct.h"
 #include "filters/FilterDesign.h"
 #include "filters/FirstOrderSection.h"
-#include "filters/StereoBiquad.h"
 #include "filters/ThirdOrderSection.h"
 
 #include <gtest/gtest.h>
