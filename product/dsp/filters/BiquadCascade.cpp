@@ -1,6 +1,7 @@
 #include "BiquadCascade.h"
 
 #include "DoublePair.h"
+#include "TwoLaneWavefront.h"
 
 namespace kavor
 {
@@ -90,103 +91,47 @@ namespace
         }
     }
 
-    // The same wavefront for two cascades of equal length, one in each lane of a register pair,
-    // each lane with its own coefficients and states; in place on both arrays.
+    // Two cascades of equal length, one in each lane of a register pair, each lane with its own
+    // coefficients and states (see runTwoLaneWavefront); in place on both arrays.
     template <int sectionsInUse>
     void runCascadePair (Biquad* left, Biquad* right, double* leftSamples, double* rightSamples, int count) noexcept
     {
         constexpr int K = sectionsInUse;
-        DoublePair b0[K], b1[K], b2[K], a1[K], a2[K];
-        DoublePair s1[K], s2[K], t1[K], t2[K];
+        TwoLaneSections<K> c;
 
         for (int k = 0; k < K; ++k)
         {
             const Biquad& l = left[k];
             const Biquad& r = right[k];
-            b0[k] = DoublePair::of (l.b0, r.b0);
-            b1[k] = DoublePair::of (l.b1, r.b1);
-            b2[k] = DoublePair::of (l.b2, r.b2);
-            a1[k] = DoublePair::of (l.a1, r.a1);
-            a2[k] = DoublePair::of (l.a2, r.a2);
-            s1[k] = DoublePair::of (l.x1, r.x1);
-            s2[k] = DoublePair::of (l.x2, r.x2);
-            t1[k] = DoublePair::of (l.y1, r.y1);
-            t2[k] = DoublePair::of (l.y2, r.y2);
+            c.b0[k] = DoublePair::of (l.b0, r.b0);
+            c.b1[k] = DoublePair::of (l.b1, r.b1);
+            c.b2[k] = DoublePair::of (l.b2, r.b2);
+            c.a1[k] = DoublePair::of (l.a1, r.a1);
+            c.a2[k] = DoublePair::of (l.a2, r.a2);
+            c.s1[k] = DoublePair::of (l.x1, r.x1);
+            c.s2[k] = DoublePair::of (l.x2, r.x2);
+            c.t1[k] = DoublePair::of (l.y1, r.y1);
+            c.t2[k] = DoublePair::of (l.y2, r.y2);
         }
 
-        const auto step = [&] (int i, bool edges) noexcept
+        const auto load = [leftSamples, rightSamples] (int i) noexcept
         {
-            for (int k = K - 1; k >= 0; --k)
-            {
-                const int sample = i - k;
-
-                if (edges && (sample < 0 || sample >= count))
-                    continue;
-
-                const DoublePair x = k == 0 ? loadLanes (leftSamples + sample, rightSamples + sample) : t1[k - 1];
-                const DoublePair y = b0[k] * x + b1[k] * s1[k] + b2[k] * s2[k] + a1[k] * t1[k] + a2[k] * t2[k];
-                s2[k] = s1[k];
-                s1[k] = x;
-                t2[k] = t1[k];
-                t1[k] = y;
-
-                if (k == K - 1)
-                    storeLanes (y, leftSamples + sample, rightSamples + sample);
-            }
+            return loadLanes (leftSamples + i, rightSamples + i);
         };
 
-        const int steps = count + K - 1;
-        const int fullStart = K - 1;
-        const int fullEnd = count;
-        int i = 0;
-
-        for (; i < steps && (i < fullStart || i >= fullEnd); ++i)
-            step (i, true);
-
-        // Full steps two at a time with the state slots swapping roles (no copies to shift
-        // them); each section computes the same expression as in step.
-        const auto swappedPair = [&] (int first) noexcept
+        const auto store = [leftSamples, rightSamples] (int i, DoublePair y) noexcept
         {
-            for (int k = K - 1; k >= 0; --k)
-            {
-                const int sample = first - k;
-                const DoublePair x = k == 0 ? loadLanes (leftSamples + sample, rightSamples + sample) : t1[k - 1];
-                const DoublePair y = b0[k] * x + b1[k] * s1[k] + b2[k] * s2[k] + a1[k] * t1[k] + a2[k] * t2[k];
-                s2[k] = x;
-                t2[k] = y;
-
-                if (k == K - 1)
-                    storeLanes (y, leftSamples + sample, rightSamples + sample);
-            }
-
-            for (int k = K - 1; k >= 0; --k)
-            {
-                const int sample = first + 1 - k;
-                const DoublePair x = k == 0 ? loadLanes (leftSamples + sample, rightSamples + sample) : t2[k - 1];
-                const DoublePair y = b0[k] * x + b1[k] * s2[k] + b2[k] * s1[k] + a1[k] * t2[k] + a2[k] * t1[k];
-                s1[k] = x;
-                t1[k] = y;
-
-                if (k == K - 1)
-                    storeLanes (y, leftSamples + sample, rightSamples + sample);
-            }
+            storeLanes (y, leftSamples + i, rightSamples + i);
         };
 
-        for (; i + 1 < fullEnd; i += 2)
-            swappedPair (i);
-
-        for (; i < fullEnd; ++i)
-            step (i, false);
-
-        for (; i < steps; ++i)
-            step (i, true);
+        runTwoLaneWavefront (c, count, load, store);
 
         for (int k = 0; k < K; ++k)
         {
-            storeLanes (s1[k], &left[k].x1, &right[k].x1);
-            storeLanes (s2[k], &left[k].x2, &right[k].x2);
-            storeLanes (t1[k], &left[k].y1, &right[k].y1);
-            storeLanes (t2[k], &left[k].y2, &right[k].y2);
+            storeLanes (c.s1[k], &left[k].x1, &right[k].x1);
+            storeLanes (c.s2[k], &left[k].x2, &right[k].x2);
+            storeLanes (c.t1[k], &left[k].y1, &right[k].y1);
+            storeLanes (c.t2[k], &left[k].y2, &right[k].y2);
         }
     }
 } // namespace

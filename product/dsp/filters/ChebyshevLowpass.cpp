@@ -2,6 +2,7 @@
 
 #include "DoublePair.h"
 #include "FilterDesign.h"
+#include "TwoLaneWavefront.h"
 
 #include <algorithm>
 
@@ -34,111 +35,38 @@ void ChebyshevLowpass::design (double edge, double rippleDb) noexcept
 
 namespace
 {
-    // The sections run as a wavefront: in step i section k works on frame i - k, taking what
-    // section k - 1 produced in the step before. The sections of one step are independent, so
-    // their recursions overlap in the pipeline; each section still sees its frames in order and
-    // computes exactly what it would over the block on its own. Output lags input by
-    // sectionsInUse - 1 steps, so in and out may be the same array.
+    // Both channels of each section in one register pair (see runTwoLaneWavefront).
     template <int sectionsInUse>
     void runSections (StereoBiquad* sections, const StereoFrame* in, StereoFrame* out, int count) noexcept
     {
         constexpr int K = sectionsInUse;
-        DoublePair b0[K], b1[K], b2[K], a1[K], a2[K];
-        DoublePair s1[K], s2[K], t1[K], t2[K];
+        TwoLaneSections<K> c;
 
         for (int k = 0; k < K; ++k)
         {
             const StereoBiquad& b = sections[k];
-            b0[k] = DoublePair::both (b.b0);
-            b1[k] = DoublePair::both (b.b1);
-            b2[k] = DoublePair::both (b.b2);
-            a1[k] = DoublePair::both (b.a1);
-            a2[k] = DoublePair::both (b.a2);
-            s1[k] = DoublePair::load (b.x1);
-            s2[k] = DoublePair::load (b.x2);
-            t1[k] = DoublePair::load (b.y1);
-            t2[k] = DoublePair::load (b.y2);
+            c.b0[k] = DoublePair::both (b.b0);
+            c.b1[k] = DoublePair::both (b.b1);
+            c.b2[k] = DoublePair::both (b.b2);
+            c.a1[k] = DoublePair::both (b.a1);
+            c.a2[k] = DoublePair::both (b.a2);
+            c.s1[k] = DoublePair::load (b.x1);
+            c.s2[k] = DoublePair::load (b.x2);
+            c.t1[k] = DoublePair::load (b.y1);
+            c.t2[k] = DoublePair::load (b.y2);
         }
 
-        const auto section = [&] (int k, DoublePair x) noexcept
-        {
-            const DoublePair y = b0[k] * x + b1[k] * s1[k] + b2[k] * s2[k] + a1[k] * t1[k] + a2[k] * t2[k];
-            s2[k] = s1[k];
-            s1[k] = x;
-            t2[k] = t1[k];
-            t1[k] = y;
-        };
-
-        // Section k's newest output is t1[k]; a step reads the previous step's outputs, so the
-        // sections are run from the last to the first.
-        const auto step = [&] (int i, bool edges) noexcept
-        {
-            for (int k = K - 1; k >= 0; --k)
-            {
-                const int frame = i - k;
-
-                if (edges && (frame < 0 || frame >= count))
-                    continue;
-
-                section (k, k == 0 ? DoublePair::load (in[frame]) : t1[k - 1]);
-
-                if (k == K - 1)
-                    t1[k].store (out[frame]);
-            }
-        };
-
-        const int steps = count + K - 1;
-        const int fullStart = K - 1;
-        const int fullEnd = count; // steps in [fullStart, fullEnd) have every section working
-        int i = 0;
-
-        for (; i < steps && (i < fullStart || i >= fullEnd); ++i)
-            step (i, true);
-
-        // Full steps two at a time: the first leaves each section's newest input and output in
-        // the older slots and the second reads them there and writes back, so shifting the
-        // states costs no copies; each section computes the same expression as in step.
-        const auto swappedPair = [&] (int first) noexcept
-        {
-            for (int k = K - 1; k >= 0; --k)
-            {
-                const DoublePair x = k == 0 ? DoublePair::load (in[first]) : t1[k - 1];
-                const DoublePair y = b0[k] * x + b1[k] * s1[k] + b2[k] * s2[k] + a1[k] * t1[k] + a2[k] * t2[k];
-                s2[k] = x;
-                t2[k] = y;
-
-                if (k == K - 1)
-                    y.store (out[first - k]);
-            }
-
-            for (int k = K - 1; k >= 0; --k)
-            {
-                const DoublePair x = k == 0 ? DoublePair::load (in[first + 1]) : t2[k - 1];
-                const DoublePair y = b0[k] * x + b1[k] * s2[k] + b2[k] * s1[k] + a1[k] * t2[k] + a2[k] * t1[k];
-                s1[k] = x;
-                t1[k] = y;
-
-                if (k == K - 1)
-                    y.store (out[first + 1 - k]);
-            }
-        };
-
-        for (; i + 1 < fullEnd; i += 2)
-            swappedPair (i);
-
-        for (; i < fullEnd; ++i)
-            step (i, false);
-
-        for (; i < steps; ++i)
-            step (i, true);
+        const auto load = [in] (int i) noexcept { return DoublePair::load (in[i]); };
+        const auto store = [out] (int i, DoublePair y) noexcept { y.store (out[i]); };
+        runTwoLaneWavefront (c, count, load, store);
 
         for (int k = 0; k < K; ++k)
         {
             StereoBiquad& b = sections[k];
-            s1[k].store (b.x1);
-            s2[k].store (b.x2);
-            t1[k].store (b.y1);
-            t2[k].store (b.y2);
+            c.s1[k].store (b.x1);
+            c.s2[k].store (b.x2);
+            c.t1[k].store (b.y1);
+            c.t2[k].store (b.y2);
         }
     }
 } // namespace
