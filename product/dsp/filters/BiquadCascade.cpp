@@ -1,7 +1,7 @@
 #include "BiquadCascade.h"
 
+#include "CascadeWavefront.h"
 #include "DoublePair.h"
-#include "TwoLaneWavefront.h"
 
 namespace kavor
 {
@@ -18,86 +18,49 @@ void BiquadCascade::setSectionCount (int count) noexcept
 
 namespace
 {
-    // The sections run as a wavefront: in step i section k works on sample i - k, taking what
-    // section k - 1 produced in the step before. The sections of one step are independent, so
-    // their recursions overlap in the pipeline; each section still sees its samples in order and
-    // computes exactly what it would over the block on its own. Output lags input by
-    // sectionsInUse - 1 steps, so src and dst may be the same array.
+    // One cascade's sections in scalar locals (see runWavefront); src and dst may be the same
+    // array.
     template <int sectionsInUse>
     void runCascade (Biquad* sections, const double* src, double* dst, int count) noexcept
     {
         constexpr int K = sectionsInUse;
-        double b0[K], b1[K], b2[K], a1[K], a2[K];
-        double s1[K], s2[K], t1[K], t2[K];
+        WavefrontSections<double, K> c;
 
         for (int k = 0; k < K; ++k)
         {
             const Biquad& b = sections[k];
-            b0[k] = b.b0;
-            b1[k] = b.b1;
-            b2[k] = b.b2;
-            a1[k] = b.a1;
-            a2[k] = b.a2;
-            s1[k] = b.x1;
-            s2[k] = b.x2;
-            t1[k] = b.y1;
-            t2[k] = b.y2;
+            c.b0[k] = b.b0;
+            c.b1[k] = b.b1;
+            c.b2[k] = b.b2;
+            c.a1[k] = b.a1;
+            c.a2[k] = b.a2;
+            c.s1[k] = b.x1;
+            c.s2[k] = b.x2;
+            c.t1[k] = b.y1;
+            c.t2[k] = b.y2;
         }
 
-        // Section k's newest output is t1[k]; a step reads the previous step's outputs, so the
-        // sections are run from the last to the first.
-        const auto step = [&] (int i, bool edges) noexcept
-        {
-            for (int k = K - 1; k >= 0; --k)
-            {
-                const int sample = i - k;
-
-                if (edges && (sample < 0 || sample >= count))
-                    continue;
-
-                const double x = k == 0 ? src[sample] : t1[k - 1];
-                const double y = b0[k] * x + b1[k] * s1[k] + b2[k] * s2[k] + a1[k] * t1[k] + a2[k] * t2[k];
-                s2[k] = s1[k];
-                s1[k] = x;
-                t2[k] = t1[k];
-                t1[k] = y;
-
-                if (k == K - 1)
-                    dst[sample] = y;
-            }
-        };
-
-        const int steps = count + K - 1;
-        const int fullStart = K - 1;
-        const int fullEnd = count; // steps in [fullStart, fullEnd) have every section working
-        int i = 0;
-
-        for (; i < steps && (i < fullStart || i >= fullEnd); ++i)
-            step (i, true);
-
-        for (; i < fullEnd; ++i)
-            step (i, false);
-
-        for (; i < steps; ++i)
-            step (i, true);
+        const auto load = [src] (int i) noexcept { return src[i]; };
+        const auto store = [dst] (int i, double y) noexcept { dst[i] = y; };
+        runWavefront<false> (c, count, load, store);
 
         for (int k = 0; k < K; ++k)
         {
             Biquad& b = sections[k];
-            b.x1 = s1[k];
-            b.x2 = s2[k];
-            b.y1 = t1[k];
-            b.y2 = t2[k];
+            b.x1 = c.s1[k];
+            b.x2 = c.s2[k];
+            b.y1 = c.t1[k];
+            b.y2 = c.t2[k];
         }
     }
 
     // Two cascades of equal length, one in each lane of a register pair, each lane with its own
-    // coefficients and states (see runTwoLaneWavefront); in place on both arrays.
+    // coefficients and states (see runWavefront); in place on both arrays.
     template <int sectionsInUse>
     void runCascadePair (Biquad* left, Biquad* right, double* leftSamples, double* rightSamples, int count) noexcept
     {
         constexpr int K = sectionsInUse;
-        TwoLaneSections<K> c;
+        WavefrontSections<DoublePair, K> c;
 
         for (int k = 0; k < K; ++k)
         {
@@ -124,7 +87,7 @@ namespace
             storeLanes (y, leftSamples + i, rightSamples + i);
         };
 
-        runTwoLaneWavefront (c, count, load, store);
+        runWavefront<true> (c, count, load, store);
 
         for (int k = 0; k < K; ++k)
         {

@@ -1,8 +1,8 @@
 #include "ChebyshevLowpass.h"
 
+#include "CascadeWavefront.h"
 #include "DoublePair.h"
 #include "FilterDesign.h"
-#include "TwoLaneWavefront.h"
 
 #include <algorithm>
 
@@ -35,12 +35,12 @@ void ChebyshevLowpass::design (double edge, double rippleDb) noexcept
 
 namespace
 {
-    // Both channels of each section in one register pair (see runTwoLaneWavefront).
+    // Both channels of each section in one register pair (see runWavefront).
     template <int sectionsInUse>
     void runSections (StereoBiquad* sections, const StereoFrame* in, StereoFrame* out, int count) noexcept
     {
         constexpr int K = sectionsInUse;
-        TwoLaneSections<K> c;
+        WavefrontSections<DoublePair, K> c;
 
         for (int k = 0; k < K; ++k)
         {
@@ -58,7 +58,7 @@ namespace
 
         const auto load = [in] (int i) noexcept { return DoublePair::load (in[i]); };
         const auto store = [out] (int i, DoublePair y) noexcept { y.store (out[i]); };
-        runTwoLaneWavefront (c, count, load, store);
+        runWavefront<true> (c, count, load, store);
 
         for (int k = 0; k < K; ++k)
         {

@@ -1,27 +1,27 @@
 #pragma once
 
-#include "DoublePair.h"
-
 namespace kavor
 {
 
-// Coefficients and states of K second-order sections, two lanes each (a stereo section's
-// channels, or two mono cascades side by side), held in locals while a block runs.
-template <int K>
-struct TwoLaneSections
+// Coefficients and states of K second-order sections, held in locals while a block runs. Lane is
+// double for one mono cascade, DoublePair for two lanes (a stereo section's channels, or two mono
+// cascades side by side).
+template <typename Lane, int K>
+struct WavefrontSections
 {
-    DoublePair b0[K], b1[K], b2[K], a1[K], a2[K];
-    DoublePair s1[K], s2[K], t1[K], t2[K];
+    Lane b0[K], b1[K], b2[K], a1[K], a2[K];
+    Lane s1[K], s2[K], t1[K], t2[K];
 };
 
 // Runs the sections over count frames as a wavefront: in step i section k works on frame i - k,
 // taking what section k - 1 produced in the step before. The sections of one step are
 // independent, so their recursions overlap in the pipeline; each section still sees its frames in
 // order and computes exactly what it would over the block on its own. Output lags input by K - 1
-// steps, so load and store may address the same frames. load (i) gives input frame i as a pair,
-// store (i, y) writes output frame i.
-template <int K, typename Load, typename Store>
-void runTwoLaneWavefront (TwoLaneSections<K>& c, int count, Load load, Store store) noexcept
+// steps, so load and store may address the same frames. load (i) gives input frame i as a Lane,
+// store (i, y) writes output frame i. pairedSteps runs the full steps two at a time (the two-lane
+// runs do); without it they run one by one.
+template <bool pairedSteps, typename Lane, int K, typename Load, typename Store>
+void runWavefront (WavefrontSections<Lane, K>& c, int count, Load load, Store store) noexcept
 {
     auto& b0 = c.b0;
     auto& b1 = c.b1;
@@ -44,8 +44,8 @@ void runTwoLaneWavefront (TwoLaneSections<K>& c, int count, Load load, Store sto
             if (edges && (frame < 0 || frame >= count))
                 continue;
 
-            const DoublePair x = k == 0 ? load (frame) : t1[k - 1];
-            const DoublePair y = b0[k] * x + b1[k] * s1[k] + b2[k] * s2[k] + a1[k] * t1[k] + a2[k] * t2[k];
+            const Lane x = k == 0 ? load (frame) : t1[k - 1];
+            const Lane y = b0[k] * x + b1[k] * s1[k] + b2[k] * s2[k] + a1[k] * t1[k] + a2[k] * t2[k];
             s2[k] = s1[k];
             s1[k] = x;
             t2[k] = t1[k];
@@ -71,8 +71,8 @@ void runTwoLaneWavefront (TwoLaneSections<K>& c, int count, Load load, Store sto
     {
         for (int k = K - 1; k >= 0; --k)
         {
-            const DoublePair x = k == 0 ? load (first) : t1[k - 1];
-            const DoublePair y = b0[k] * x + b1[k] * s1[k] + b2[k] * s2[k] + a1[k] * t1[k] + a2[k] * t2[k];
+            const Lane x = k == 0 ? load (first) : t1[k - 1];
+            const Lane y = b0[k] * x + b1[k] * s1[k] + b2[k] * s2[k] + a1[k] * t1[k] + a2[k] * t2[k];
             s2[k] = x;
             t2[k] = y;
 
@@ -82,8 +82,8 @@ void runTwoLaneWavefront (TwoLaneSections<K>& c, int count, Load load, Store sto
 
         for (int k = K - 1; k >= 0; --k)
         {
-            const DoublePair x = k == 0 ? load (first + 1) : t2[k - 1];
-            const DoublePair y = b0[k] * x + b1[k] * s2[k] + b2[k] * s1[k] + a1[k] * t2[k] + a2[k] * t1[k];
+            const Lane x = k == 0 ? load (first + 1) : t2[k - 1];
+            const Lane y = b0[k] * x + b1[k] * s2[k] + b2[k] * s1[k] + a1[k] * t2[k] + a2[k] * t1[k];
             s1[k] = x;
             t1[k] = y;
 
@@ -92,8 +92,11 @@ void runTwoLaneWavefront (TwoLaneSections<K>& c, int count, Load load, Store sto
         }
     };
 
-    for (; i + 1 < fullEnd; i += 2)
-        swappedPair (i);
+    if constexpr (pairedSteps)
+    {
+        for (; i + 1 < fullEnd; i += 2)
+            swappedPair (i);
+    }
 
     for (; i < fullEnd; ++i)
         step (i, false);
