@@ -21,16 +21,24 @@ double softMinimumKnee() noexcept
 
 } // namespace
 
-void PeakLimiter::prepare (double sampleRate) noexcept
+namespace
+{
+    void prepareMeter (PeakMeterFilterPair& meter, double sampleRate) noexcept { meter.prepare (sampleRate); }
+    void prepareMeter (PeakMeterFilter& meter, double sampleRate) noexcept { firstOrderPair (meter, sampleRate); }
+} // namespace
+
+template <typename Frame>
+void BasicPeakLimiter<Frame>::prepare (double sampleRate) noexcept
 {
     for (int k = 0; k < limiterStageCount; ++k)
         stages[k].setDesign (designLimiterStage (k, sampleRate));
 
-    levelFollower.prepare (sampleRate);
-    gainFollower.prepare (sampleRate);
+    prepareMeter (levelFollower, sampleRate);
+    prepareMeter (gainFollower, sampleRate);
 }
 
-void PeakLimiter::reset() noexcept
+template <typename Frame>
+void BasicPeakLimiter<Frame>::reset() noexcept
 {
     for (auto& stage : stages)
         stage.reset();
@@ -39,7 +47,8 @@ void PeakLimiter::reset() noexcept
     gainFollower.reset();
 }
 
-void PeakLimiter::process (StereoBlock& audio) noexcept
+template <>
+void BasicPeakLimiter<StereoFrame>::process (StereoBlock& audio) noexcept
 {
     const int n = audio.count;
     const double k0 = softMinimumKnee();
@@ -174,25 +183,8 @@ void PeakLimiter::process (StereoBlock& audio) noexcept
     gainFollower.process (instant);
 }
 
-void MonoPeakLimiter::prepare (double sampleRate) noexcept
-{
-    for (int k = 0; k < limiterStageCount; ++k)
-        stages[k].setDesign (designLimiterStage (k, sampleRate));
-
-    firstOrderPair (levelFollower, sampleRate);
-    firstOrderPair (gainFollower, sampleRate);
-}
-
-void MonoPeakLimiter::reset() noexcept
-{
-    for (auto& stage : stages)
-        stage.reset();
-
-    levelFollower.reset();
-    gainFollower.reset();
-}
-
-void MonoPeakLimiter::process (MonoBlock& audio) noexcept
+template <>
+void BasicPeakLimiter<double>::process (MonoBlock& audio) noexcept
 {
     const int n = audio.count;
     const double k0 = softMinimumKnee();
@@ -266,5 +258,8 @@ void MonoPeakLimiter::process (MonoBlock& audio) noexcept
 
     gainFollower.process (instant);
 }
+
+template class BasicPeakLimiter<double>;
+template class BasicPeakLimiter<StereoFrame>;
 
 } // namespace kavor
