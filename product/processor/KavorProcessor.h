@@ -5,7 +5,7 @@
 #include "framework/processor/VantrelLabsAudioProcessor.h"
 #include "product/dsp/Decibels.h"
 #include "product/dsp/DspBlocks.h"
-#include "product/dsp/EngineRouter.h"
+#include "product/dsp/engine/EngineRouter.h"
 #include "product/processor/KavorParameters.h"
 #include "product/processor/KavorValueLists.h"
 

@@ -4,7 +4,7 @@
 // written to a log with its arguments and then forwarded to the real router, so the processor
 // behaves exactly as in the product while the tests see what it asked of the engine.
 
-#include "product/dsp/EngineRouter.h"
+#include "product/dsp/engine/EngineRouter.h"
 #include "product/processor/KavorProcessor.h"
 
 #include <cmath>
