@@ -495,13 +495,15 @@ private:
     {
         using namespace KavorParameters;
 
+        kavor::CurveSettings curve;
         const bool relax = readOn (ReleaseRelax);
-        const double wt = read (WidthThreshold);
-        const bool sp = readOn (RatioSpecial);
-        const double th = read (Threshold);
-        const double k = read (Knee);
-        const double ra = read (Ratio);
-        router.setCurve (ra, k, th, sp, ! relax, wt);
+        const double widthThreshold = read (WidthThreshold);
+        curve.ratioSpecial = readOn (RatioSpecial);
+        curve.threshold = read (Threshold);
+        curve.knee = read (Knee);
+        curve.ratio = read (Ratio);
+        curve.kneeStartFlag = ! relax;
+        router.setCurve (curve, widthThreshold);
     }
 
     /** The quality the engine should run: the parameter's, or Insane while the host renders

@@ -129,10 +129,10 @@ namespace producttest
             Base::setTimes (a, r, shape, relax);
         }
 
-        void setCurve (double ratio, double knee, double t, bool special, bool kneeFlag, double wt) noexcept
+        void setCurve (const kavor::CurveSettings& c, double wt) noexcept
         {
-            note ("setCurve", { ratio, knee, t, special ? 1.0 : 0.0, kneeFlag ? 1.0 : 0.0, wt });
-            Base::setCurve (ratio, knee, t, special, kneeFlag, wt);
+            note ("setCurve", { c.ratio, c.knee, c.threshold, c.ratioSpecial ? 1.0 : 0.0, c.kneeStartFlag ? 1.0 : 0.0, wt });
+            Base::setCurve (c, wt);
         }
 
         void setDualStage (bool on, double sa, double sr, double mix) noexcept

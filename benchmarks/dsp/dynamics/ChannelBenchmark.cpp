@@ -35,7 +35,7 @@ void configure (KavorCompressor& c, bool ratioSpecial)
 {
     c.setSampleRate (rate);
     c.setTimes (0.01, 0.1, 0.0, 1.0);
-    c.setCurve (4.0, 0.5, 1.0, ratioSpecial, true);
+    c.setCurve ({ 4.0, 0.5, 1.0, ratioSpecial, true });
     c.setSidechainFilter (60.0 / rate, 1, false);
     c.reset();
 }

@@ -36,7 +36,7 @@ void configure (Core& core, bool feedback, bool dynamic)
     {
         KavorCompressor& c = core.getActiveCompressor (ch);
         c.setTimes (0.003, 0.12, 0.5, 1.0);
-        c.setCurve (4.0, 0.5, decibelsToGain (-24.0), false, true);
+        c.setCurve ({ 4.0, 0.5, decibelsToGain (-24.0), false, true });
         c.setSidechainFilter (60.0 / rate, 1, false);
     }
 

@@ -36,7 +36,7 @@ std::unique_ptr<EngineRouter> makeRouter (int quality, bool feedback, int route,
     router->setHilbertDetector (false);
     router->setFeedbackMode (feedback);
     router->setTimes (0.005, 0.1, 0.5, true);
-    router->setCurve (4.0, 0.5, decibelsToGain (-24.0), false, false, decibelsToGain (6.0));
+    router->setCurve ({ 4.0, 0.5, decibelsToGain (-24.0), false, false }, decibelsToGain (6.0));
     router->setDualStage (true, 0.03, 0.6, 0.9);
     // The seed first, as the product's dispatch sends it: the mid EQ designs its left and right
     // bands when its setting arrives.

@@ -80,14 +80,14 @@ void KavorCompressor::setTimes (double attackSeconds, double releaseSeconds, dou
     detector.setLevelGain (levelGain);
 }
 
-void KavorCompressor::setCurve (double ratio, double knee, double threshold, bool special, bool kneeStartFlag) noexcept
+void KavorCompressor::setCurve (const CurveSettings& curve) noexcept
 {
-    ratioSpecial = special;
+    ratioSpecial = curve.ratioSpecial;
 
-    if (special)
-        powerCurve = PowerCurve (threshold, knee, ratio);
+    if (ratioSpecial)
+        powerCurve = PowerCurve (curve.threshold, curve.knee, curve.ratio);
     else
-        modelCurve = ModelCurve (threshold, knee, ratio, kneeStartFlag);
+        modelCurve = ModelCurve (curve.threshold, curve.knee, curve.ratio, curve.kneeStartFlag);
 }
 
 void KavorCompressor::setDualStage (bool on, double secondaryAttackSeconds, double secondaryReleaseSeconds,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DetectorStage.h"
+#include "CurveSettings.h"
 #include "DspBlocks.h"
 #include "filters/FirstOrderSection.h"
 #include "ModelCurve.h"
@@ -29,7 +30,7 @@ public:
 
     // threshold linear, knee 0..1, ratio 1.1..10.9. Builds only the curve this channel will read
     // and keeps the other as it was.
-    virtual void setCurve (double ratio, double knee, double threshold, bool ratioSpecial, bool kneeStartFlag) noexcept;
+    virtual void setCurve (const CurveSettings& curve) noexcept;
 
     virtual void reset() noexcept;
 

@@ -47,16 +47,15 @@ void KavorCompressorFeedback::setTimes (double attackSeconds, double releaseSeco
     KavorCompressor::setTimes (attackSeconds * attackScale, releaseSeconds * releaseScale, shape, relax);
 }
 
-void KavorCompressorFeedback::setCurve (double ratio, double knee, double threshold, bool special,
-                                        bool kneeStartFlag) noexcept
+void KavorCompressorFeedback::setCurve (const CurveSettings& curve) noexcept
 {
-    ratioSpecial = special;
+    ratioSpecial = curve.ratioSpecial;
 
     // Inside the loop the power curve gives the exact ratio; the special setting swaps in the model.
-    if (special)
-        modelCurve = ModelCurve (threshold, knee, ratio, kneeStartFlag);
+    if (ratioSpecial)
+        modelCurve = ModelCurve (curve.threshold, curve.knee, curve.ratio, curve.kneeStartFlag);
     else
-        powerCurve = PowerCurve (threshold, knee, ratio);
+        powerCurve = PowerCurve (curve.threshold, curve.knee, curve.ratio);
 }
 
 void KavorCompressorFeedback::reset() noexcept

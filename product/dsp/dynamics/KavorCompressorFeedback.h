@@ -18,7 +18,7 @@ public:
 
     // The loop speeds the ballistics up, so the times are stretched to match the feed-forward feel.
     void setTimes (double attackSeconds, double releaseSeconds, double shape, double relax) noexcept override;
-    void setCurve (double ratio, double knee, double threshold, bool ratioSpecial, bool kneeStartFlag) noexcept override;
+    void setCurve (const CurveSettings& curve) noexcept override;
     void reset() noexcept override;
     void process (const MonoBlock& detector, MonoBlock& gains) noexcept override;
     void copyStateFrom (const KavorCompressor& other) noexcept override;

@@ -292,17 +292,20 @@ void EngineRouter::setTimes (double attack, double release, double attackShape, 
     });
 }
 
-void EngineRouter::setCurve (double ratio, double knee, double threshold, bool special, bool kneeFlag, double widthThreshold) noexcept
+void EngineRouter::setCurve (const CurveSettings& curve, double widthThreshold) noexcept
 {
-    const double sideThreshold = stereoMode == sumDiff ? threshold * widthThreshold : threshold;
+    CurveSettings side = curve;
+
+    if (stereoMode == sumDiff)
+        side.threshold = curve.threshold * widthThreshold;
 
     withEngineInUse ([=] (auto& engine)
     {
         auto& core = engine.getCore();
-        core.getActiveCompressor (0).setCurve (ratio, knee, threshold, special, kneeFlag);
+        core.getActiveCompressor (0).setCurve (curve);
 
         if constexpr (isStereo<decltype (engine)>)
-            core.getActiveCompressor (1).setCurve (ratio, knee, sideThreshold, special, kneeFlag);
+            core.getActiveCompressor (1).setCurve (side);
     });
 }
 

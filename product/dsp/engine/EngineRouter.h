@@ -62,7 +62,8 @@ public:
     void setSidechainFilter (double frequency, bool on, bool rotator) noexcept;
     void setHilbertDetector (bool on) noexcept;
     void setTimes (double attack, double release, double attackShape, bool relax) noexcept;
-    void setCurve (double ratio, double knee, double threshold, bool special, bool kneeFlag, double widthThreshold) noexcept;
+    // widthThreshold (linear) scales the side channel's threshold in Sum Diff.
+    void setCurve (const CurveSettings& curve, double widthThreshold) noexcept;
     void setDualStage (bool on, double secondaryAttack, double secondaryRelease, double mixWeight) noexcept;
     void setFeedbackMode (bool on) noexcept;
     bool isFeedbackMode() const noexcept;

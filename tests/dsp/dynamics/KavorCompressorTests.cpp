@@ -53,7 +53,7 @@ void configure (KavorCompressor& c, const Settings& s)
 {
     c.setSampleRate (rate);
     c.setTimes (s.attack, s.release, s.shape, s.relax);
-    c.setCurve (s.ratio, s.knee, s.threshold, s.special, s.kneeStart);
+    c.setCurve ({ s.ratio, s.knee, s.threshold, s.special, s.kneeStart });
     c.setSidechainFilter (40.0 / rate, 1, false);
     c.reset();
 }
@@ -490,7 +490,7 @@ TEST (CompressorChannel, RatioSpecialBuildsOnlyTheCurveItReads)
         const double modelBefore = c->getModelCurve().getK3();
         const double powerBefore = c->getPowerCurve().getKneeEnd();
 
-        c->setCurve (8.0, 0.2, 0.5, true, true);
+        c->setCurve ({ 8.0, 0.2, 0.5, true, true });
         EXPECT_EQ (c->isRatioSpecial(), true);
 
         if (feedback)

@@ -25,7 +25,7 @@ constexpr double pi = 3.14159265358979323846;
 void configure (KavorCompressor& c)
 {
     c.setTimes (0.002, 0.08, 0.5, 0.0);
-    c.setCurve (4.0, 0.3, decibelsToGain (-30.0), false, false);
+    c.setCurve ({ 4.0, 0.3, decibelsToGain (-30.0), false, false });
 }
 
 template <typename Core>
@@ -530,7 +530,7 @@ TEST (CompressorCore, NoAllocationWhileProcessingOrChangingSettings)
             for (KavorCompressor* c : { &stereo->getActiveCompressor (ch), &mono->getActiveCompressor (ch) })
             {
                 c->setTimes (0.0005 + 0.001 * x, 0.05 + x, x, block % 2);
-                c->setCurve (1.1 + 9.0 * x, x, decibelsToGain (-40.0 + 30.0 * x), block % 5 == 0, block % 7 == 0);
+                c->setCurve ({ 1.1 + 9.0 * x, x, decibelsToGain (-40.0 + 30.0 * x), block % 5 == 0, block % 7 == 0 });
                 c->setDualStage (block % 4 < 2, 0.01, 1.0 + x, 0.9);
                 c->setSidechainFilter (0.001 + 0.01 * x, block % 3, block % 2 == 0);
                 c->setHilbertOn (block % 6 < 3);

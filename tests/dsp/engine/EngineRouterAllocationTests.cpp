@@ -25,7 +25,7 @@ void sendEverySetting (EngineRouter& router, double rate, int variant)
     router.setHilbertDetector (variant % 3 == 1);
     router.setFeedbackMode (on);
     router.setTimes (0.005, 0.08, 0.5, on);
-    router.setCurve (4.0, 0.5, decibelsToGain (-24.0), ! on, on, decibelsToGain (6.0));
+    router.setCurve ({ 4.0, 0.5, decibelsToGain (-24.0), ! on, on }, decibelsToGain (6.0));
     router.setDualStage (true, 0.02, 0.4, 0.8);
     router.setMidEq (decibelsToGain (on ? 4.0 : -4.0), 1 + (variant % 2));
     router.setLimiter (decibelsToGain (-3.0), true);

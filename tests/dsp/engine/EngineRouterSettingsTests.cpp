@@ -54,7 +54,7 @@ void apply (EngineRouter& router, const Settings& s, double rate)
     router.setHilbertDetector (s.hilbert);
     router.setFeedbackMode (s.feedback);
     router.setTimes (s.attack, s.release, 1.0, s.relax);
-    router.setCurve (s.ratio, s.knee, decibelsToGain (s.thresholdDb), false, ! s.relax, decibelsToGain (s.widthThresholdDb));
+    router.setCurve ({ s.ratio, s.knee, decibelsToGain (s.thresholdDb), false, ! s.relax }, decibelsToGain (s.widthThresholdDb));
     router.setDualStage (false, 0.01, 0.5, 0.9);
     router.setMidEq (decibelsToGain (s.midEqDb), s.midEqMode);
     router.setLimiter (decibelsToGain (s.limiterDb), s.limiter);
