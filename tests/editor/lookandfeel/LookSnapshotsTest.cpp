@@ -23,14 +23,7 @@ namespace
 
     void writeSnapshot (const juce::Image& image, const juce::String& name)
     {
-        const juce::File folder (VNL_LOOK_SNAPSHOT_DIR);
-        folder.createDirectory();
-        const auto file = folder.getChildFile (name + ".png");
-        file.deleteFile();
-
-        juce::FileOutputStream stream (file);
-        ASSERT_TRUE (stream.openedOk()) << file.getFullPathName();
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
+        writePng (image, juce::File (VNL_LOOK_SNAPSHOT_DIR), name);
     }
 
     void checkSnapshot (const juce::Image& image, int width, int height, const juce::String& name)

@@ -68,6 +68,18 @@ namespace LookTestSupport
         return level;
     }
 
+    /** Writes an image as <folder>/<name>.png, replacing an older file. */
+    inline void writePng (const juce::Image& image, const juce::File& folder, const juce::String& name)
+    {
+        folder.createDirectory();
+        const auto file = folder.getChildFile (name + ".png");
+        file.deleteFile();
+
+        juce::FileOutputStream stream (file);
+        ASSERT_TRUE (stream.openedOk()) << file.getFullPathName();
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
+    }
+
     inline juce::String scaleName (float scale)
     {
         return juce::String (juce::roundToInt (scale * 100.0f));
