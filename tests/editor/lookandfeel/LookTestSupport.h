@@ -72,4 +72,25 @@ namespace LookTestSupport
     {
         return juce::String (juce::roundToInt (scale * 100.0f));
     }
+
+    /** Writes a rendered look into folder/name.png, for a person to look at. */
+    inline void writeSnapshot (const juce::Image& image, const juce::File& folder, const juce::String& name)
+    {
+        folder.createDirectory();
+        const auto file = folder.getChildFile (name + ".png");
+        file.deleteFile();
+
+        juce::FileOutputStream stream (file);
+        ASSERT_TRUE (stream.openedOk()) << file.getFullPathName();
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
+    }
+
+    /** A loose check of a rendered look (the right size, not one flat colour), then its PNG. */
+    inline void checkSnapshot (const juce::Image& image, int width, int height, const juce::File& folder, const juce::String& name)
+    {
+        EXPECT_EQ (image.getWidth(), width) << name;
+        EXPECT_EQ (image.getHeight(), height) << name;
+        EXPECT_GE (countColours (image), 8) << name << ": more than a flat fill";
+        writeSnapshot (image, folder, name);
+    }
 }
