@@ -95,6 +95,7 @@ TEST_P (ControlSnapshots, Knobs)
         for (int i = 0; i < 4; ++i)
         {
             auto* slider = sliders.add (new juce::Slider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox));
+            slider->setRange (0.0, 1.0);
             slider->setLookAndFeel (row.look);
             slider->setValue (values[i], juce::dontSendNotification);
             slider->setBounds (scaled (i * 110, scale()), y, scaled (row.size, scale()), scaled (row.size, scale()));

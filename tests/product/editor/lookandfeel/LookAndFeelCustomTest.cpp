@@ -358,3 +358,83 @@ TEST (LabelText, NakedCaptionsUseSemiBoldWithAShadow)
 
     EXPECT_TRUE (shadow);
 }
+
+TEST (LabelText, EditableValuesSitOnTheDisplayPicture)
+{
+    // Only at 125 % is the display stretched over the label's whole height; at 100 % and 150 % it
+    // keeps its own 21 or 31 pixels at the top.
+    LookAndFeelCustom look;
+    Styled<juce::Label> label (look);
+    label.component.setEditable (true);
+
+    const struct
+    {
+        float scale;
+        int height;
+        bool reachesBottom;
+    } cases[] = { { 1.0f, 30, false }, { 1.25f, 40, true }, { 1.5f, 45, false } };
+
+    for (const auto& c : cases)
+    {
+        look.scale = c.scale;
+        label.component.setSize (90, c.height);
+        const auto image = paintAlone (label.component);
+
+        EXPECT_EQ (image.getPixelAt (45, 3).getAlpha(), 255) << "scale " << c.scale;
+        EXPECT_EQ (image.getPixelAt (45, c.height - 3).getAlpha() == 255, c.reachesBottom) << "scale " << c.scale;
+    }
+
+    // A label nobody can edit has no picture behind it.
+    label.component.setEditable (false);
+    label.component.setText ({}, juce::dontSendNotification);
+    EXPECT_EQ (highestAlpha (paintAlone (label.component)), 0);
+}
+
+TEST (LinearSliders, BarsDrawNothingOtherStylesTheirTrack)
+{
+    LookAndFeelCustom look;
+
+    const auto paintSlider = [&] (juce::Slider::SliderStyle style)
+    {
+        // The slider takes its (transparent) background colour from the look.
+        Styled<juce::Slider> slider (look);
+        slider.component.setSliderStyle (style);
+        slider.component.setSize (40, 120);
+        juce::Image image (juce::Image::ARGB, 40, 120, true);
+        juce::Graphics g (image);
+        look.drawLinearSlider (g, 0, 0, 40, 120, 60.0f, 0.0f, 120.0f, style, slider.component);
+        return image;
+    };
+
+    EXPECT_EQ (highestAlpha (paintSlider (juce::Slider::LinearBarVertical)), 0);
+    EXPECT_EQ (highestAlpha (paintSlider (juce::Slider::LinearBar)), 0);
+    EXPECT_GT (highestAlpha (paintSlider (juce::Slider::LinearVertical)), 0);
+}
+
+TEST (TabCaptions, FadeWhenIdleAndMoreWhenDisabled)
+{
+    LookAndFeelCustom look;
+    look.setColour (juce::TabbedButtonBar::tabTextColourId, juce::Colours::white);
+
+    juce::TabbedButtonBar bar (juce::TabbedButtonBar::TabsAtTop);
+    bar.setLookAndFeel (&look);
+    bar.addTab ("Sliders", juce::Colours::black, -1);
+    bar.setBounds (0, 0, 200, 30);
+    auto* tab = bar.getTabButton (0);
+    ASSERT_NE (tab, nullptr);
+
+    const auto captionAlpha = [&] (bool mouseOver)
+    {
+        juce::Image image (juce::Image::ARGB, tab->getWidth(), tab->getHeight(), true);
+        juce::Graphics g (image);
+        look.drawTabButtonText (*tab, g, mouseOver, false);
+        return highestAlpha (image);
+    };
+
+    EXPECT_EQ (captionAlpha (true), 255);
+    EXPECT_NEAR (captionAlpha (false), 204, 1); // 0.8
+    bar.setEnabled (false);
+    EXPECT_NEAR (captionAlpha (true), 77, 1);   // 0.3
+
+    bar.setLookAndFeel (nullptr);
+}
