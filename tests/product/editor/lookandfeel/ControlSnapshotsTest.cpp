@@ -170,5 +170,29 @@ TEST_P (ControlSnapshots, ButtonsAndDisplays)
     releaseLooks (sheet);
 }
 
+TEST_P (ControlSnapshots, KnobDetail)
+{
+    // One knob of each kind drawn four times larger, to see the notches, cap, facets and texture.
+    Looks looks (scale());
+    juce::Slider standard (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox), chickenHead (standard.getSliderStyle(), juce::Slider::NoTextBox);
+    standard.setRange (0.0, 1.0);
+    chickenHead.setRange (0.0, 1.0);
+    standard.setValue (0.7, juce::dontSendNotification);
+    chickenHead.setValue (0.3, juce::dontSendNotification);
+
+    const auto side = scaled (60, scale());
+    const auto large = scaled (110, scale());
+    auto image = makeCanvas (4 * (side + large), 4 * large, juce::Colour (0xff2b2b2b));
+    {
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (4.0f));
+        looks.custom.drawRotarySlider (g, 0, 0, side, side, 0.0f, 0.0f, 0.0f, standard);
+        g.addTransform (juce::AffineTransform::translation ((float) side, 0.0f));
+        looks.chickenHead.drawRotarySlider (g, 0, 0, large, large, 0.0f, 0.0f, 0.0f, chickenHead);
+    }
+
+    checkSnapshot (image, 4 * (side + large), 4 * large, "knob_detail" + suffix());
+}
+
 INSTANTIATE_TEST_SUITE_P (Scales, ControlSnapshots, ::testing::ValuesIn (scales),
                           [] (const auto& info) { return scaleName (info.param).toStdString(); });

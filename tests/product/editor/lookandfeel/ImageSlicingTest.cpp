@@ -192,3 +192,19 @@ TEST (ImageForScale, EachKindDecodesAtItsDesignedSizes)
     const auto image = buttonImagesFor (ButtonKind::standard, ImageScale::percent100).up;
     EXPECT_EQ (image.load().getPixelData(), image.load().getPixelData());
 }
+
+TEST (SliceParts, AnImageThatCannotBeDecodedDrawsNothing)
+{
+    static const char notAPicture[] = "definitely not a PNG";
+    juce::Image canvas (juce::Image::ARGB, 60, 50, true);
+    {
+        juce::Graphics g (canvas);
+        drawThreeSliceImage (g, notAPicture, (int) sizeof (notAPicture), { 0, 0, 60, 50 }, { 10, 0, 10, 0 });
+        drawNineSliceImage (g, notAPicture, (int) sizeof (notAPicture), { 0, 0, 60, 50 }, { 10, 10, 10, 10 });
+        drawThreeSliceImage (g, nullptr, 0, { 0, 0, 60, 50 }, { 10, 0, 10, 0 });
+    }
+
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 60; ++x)
+            ASSERT_EQ (canvas.getPixelAt (x, y).getAlpha(), 0) << x << "," << y;
+}
