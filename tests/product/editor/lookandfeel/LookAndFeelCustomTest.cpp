@@ -438,3 +438,26 @@ TEST (TabCaptions, FadeWhenIdleAndMoreWhenDisabled)
 
     bar.setLookAndFeel (nullptr);
 }
+
+TEST (ComboBoxes, ShowOnlyTheDisplayPicture)
+{
+    // No arrow and no outline: the display picture with trunc (10.5 x scale) caps, the text left to
+    // the box's own label.
+    LookAndFeelCustom look;
+    Styled<juce::ComboBox> box (look);
+
+    const struct
+    {
+        float scale;
+        ImageScale images;
+        int cap;
+    } cases[] = { { 1.0f, ImageScale::percent100, 10 }, { 1.25f, ImageScale::percent125, 13 }, { 1.5f, ImageScale::percent150, 15 } };
+
+    for (const auto& c : cases)
+    {
+        look.scale = c.scale;
+        box.component.setSize (100, 40);
+        EXPECT_TRUE (sameImages (paintAlone (box.component), expectedThreeSlice (displayImageFor (c.images), 100, 40, c.cap)))
+            << "scale " << c.scale;
+    }
+}
