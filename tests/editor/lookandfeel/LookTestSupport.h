@@ -84,4 +84,13 @@ namespace LookTestSupport
     {
         return juce::String (juce::roundToInt (scale * 100.0f));
     }
+
+    /** A loose check of a rendered look (the right size, not one flat colour), then its PNG. */
+    inline void checkSnapshot (const juce::Image& image, int width, int height, const juce::File& folder, const juce::String& name)
+    {
+        EXPECT_EQ (image.getWidth(), width) << name;
+        EXPECT_EQ (image.getHeight(), height) << name;
+        EXPECT_GE (countColours (image), 8) << name << ": more than a flat fill";
+        writePng (image, folder, name);
+    }
 }
