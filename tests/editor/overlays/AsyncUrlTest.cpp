@@ -253,11 +253,15 @@ namespace
 
     TEST_F (AsyncUrlTest, CancelRightAfterStartIsNotLostAndLaterFetchesWork)
     {
-        fetcher.fetchText (server.url ("/api/version.php"));
+        // The cancel most likely lands before the thread runs: it must still stop the fetch,
+        // which would otherwise wait for the stalled reply.
+        const auto start = juce::Time::getMillisecondCounter();
+        fetcher.fetchText (server.url ("/stall"));
         fetcher.cancel();
 
-        ASSERT_TRUE (runLoopUntil ([this] { return ! fetcher.isFetching(); }));
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+        ASSERT_TRUE (runLoopUntil ([this] { return ! fetcher.isFetching(); }, 5000));
+        EXPECT_LT (juce::Time::getMillisecondCounter() - start, 5000u);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
         EXPECT_EQ (log.size(), 0u);
 
         fetchAndWait (server.url ("/api/version.php"));
