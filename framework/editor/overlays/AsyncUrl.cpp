@@ -33,7 +33,9 @@ void AsyncUrl::fetchText (const juce::URL& urlToFetch)
     // Cleared here rather than in run: a cancel that comes before the thread gets going must
     // still stop this fetch.
     cancelled = false;
-    url = urlToFetch;
+    // Copied, then moved in: JUCE 7's copy assignment of a URL without post data hands memcpy a
+    // null pointer (undefined behaviour), its copy constructor does not.
+    url = juce::URL (urlToFetch);
     startThread();
 }
 
