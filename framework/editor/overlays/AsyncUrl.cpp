@@ -75,15 +75,11 @@ void AsyncUrl::run()
             activeStream = &stream;
         }
 
-        if (stream.connect (this))
-        {
-            statusCode = stream.getStatusCode();
+        const auto connected = stream.connect (this);
+        statusCode = stream.getStatusCode();
+
+        if (connected)
             replyFits = readBoundedReply (stream);
-        }
-        else
-        {
-            statusCode = stream.getStatusCode();
-        }
 
         const juce::ScopedLock sl (streamLock);
         activeStream = nullptr;
@@ -91,9 +87,6 @@ void AsyncUrl::run()
 
     if (cancelled)
         return;
-
-    if (! replyFits)
-        body = {};
 
     const juce::MessageManagerLock mmLock (this);
 

@@ -71,7 +71,8 @@ private:
     void run() override;
     bool postDataSendProgress (juce::WebInputStream& request, int bytesSent, int totalBytes) override;
 
-    /** Reads at most maxReplyBytes of the reply into body; false when the reply is longer. */
+    /** Reads the reply into body when it is at most maxReplyBytes long; false, with body left
+        empty, when it is longer. */
     bool readBoundedReply (juce::WebInputStream& stream);
     void notifyListeners (bool succeeded);
 
