@@ -11,6 +11,10 @@ extern "C" void kavorTestTrustCertificateFile (const char* path);
 
 namespace
 {
+    /** How long a cancelled fetch may take to end at most: well below the 60 s the server holds
+        a stalled reply, and well above one step of the network stream on a loaded machine. */
+    constexpr juce::uint32 cancelBoundMs = 10000;
+
     /** The local HTTPS server of https_test_server.py, with a certificate made for this run. */
     class LocalHttpsServer
     {
@@ -26,7 +30,7 @@ namespace
 
             const auto portFile = folder.getChildFile ("port");
 
-            for (int i = 0; i < 300 && ! portFile.existsAsFile(); ++i)
+            for (int i = 0; i < 600 && ! portFile.existsAsFile(); ++i)
                 juce::Thread::sleep (50);
 
             port = portFile.loadFileAsString().getIntValue();
@@ -121,7 +125,7 @@ namespace
 
     /** Runs the message loop (which lets the fetch thread take the message-manager lock) until
         the condition holds or the time is up; true when it held. */
-    bool runLoopUntil (const std::function<bool()>& condition, int timeoutMs = 15000)
+    bool runLoopUntil (const std::function<bool()>& condition, int timeoutMs = 30000)
     {
         const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
 
@@ -216,7 +220,7 @@ namespace
             fetchAndWait (server.url (c.path));
 
             const auto calls = log.calls();
-            ASSERT_EQ (calls.size(), before + 1) << c.path;
+            ASSERT_EQ (calls.size(), before + 1) << c.path << "; server saw: " << server.requests().joinIntoString (" ");
             EXPECT_EQ (calls.back().kind, c.kind) << c.path;
             EXPECT_EQ (calls.back().text, c.text) << c.path;
             EXPECT_EQ (fetcher.getBody(), c.body) << c.path;
@@ -242,13 +246,14 @@ namespace
         fetcher.fetchText (server.url ("/slow"));
         fetcher.fetchText (server.url ("/api/version.php"));
 
-        ASSERT_TRUE (runLoopUntil ([this] { return ! fetcher.isFetching() && log.size() > 0; }));
+        ASSERT_TRUE (runLoopUntil ([this] { return ! fetcher.isFetching() && log.size() > 0; }))
+            << "server saw: " << server.requests().joinIntoString (" ");
         juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
 
         const auto calls = log.calls();
         ASSERT_EQ (calls.size(), 1u);
         EXPECT_EQ (calls[0].text, "slow");
-        EXPECT_EQ (server.requests(), juce::StringArray { "/slow" });
+        EXPECT_EQ (server.requests().joinIntoString (" "), "/slow");
     }
 
     TEST_F (AsyncUrlTest, CancelRightAfterStartIsNotLostAndLaterFetchesWork)
@@ -259,8 +264,8 @@ namespace
         fetcher.fetchText (server.url ("/stall"));
         fetcher.cancel();
 
-        ASSERT_TRUE (runLoopUntil ([this] { return ! fetcher.isFetching(); }, 5000));
-        EXPECT_LT (juce::Time::getMillisecondCounter() - start, 5000u);
+        ASSERT_TRUE (runLoopUntil ([this] { return ! fetcher.isFetching(); }, (int) cancelBoundMs));
+        EXPECT_LT (juce::Time::getMillisecondCounter() - start, cancelBoundMs);
         juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
         EXPECT_EQ (log.size(), 0u);
 
@@ -277,9 +282,9 @@ namespace
         const auto start = juce::Time::getMillisecondCounter();
         fetcher.cancel();
 
-        // The server holds its reply for 20 s; the cancel must not wait for it.
-        ASSERT_TRUE (runLoopUntil ([this] { return ! fetcher.isFetching(); }, 5000));
-        EXPECT_LT (juce::Time::getMillisecondCounter() - start, 5000u);
+        // The server holds its reply for a minute; the cancel must not wait for it.
+        ASSERT_TRUE (runLoopUntil ([this] { return ! fetcher.isFetching(); }, (int) cancelBoundMs));
+        EXPECT_LT (juce::Time::getMillisecondCounter() - start, cancelBoundMs);
 
         juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
         EXPECT_EQ (log.size(), 0u);
@@ -295,7 +300,7 @@ namespace
             ownFetcher->addListener (&listener);
             ownFetcher->fetchText (server.url (path));
 
-            for (int i = 0; i < 200 && ! server.requests().contains (path); ++i)
+            for (int i = 0; i < 1200 && ! server.requests().contains (path); ++i)
                 juce::Thread::sleep (25);
 
             ASSERT_TRUE (server.requests().contains (path)) << path;
@@ -303,7 +308,7 @@ namespace
 
             const auto start = juce::Time::getMillisecondCounter();
             ownFetcher.reset();
-            EXPECT_LT (juce::Time::getMillisecondCounter() - start, 5000u) << path;
+            EXPECT_LT (juce::Time::getMillisecondCounter() - start, cancelBoundMs) << path;
 
             juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
             EXPECT_EQ (log.size(), 0u) << path;

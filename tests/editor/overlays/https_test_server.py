@@ -5,8 +5,8 @@ Usage: https_test_server.py FOLDER
 
 Makes a self-signed certificate for 127.0.0.1 in FOLDER (certificate.pem) with openssl, serves
 the replies below on a free port, writes that port to FOLDER/port once it listens and appends
-every request's path to FOLDER/requests.log. It stops by itself after a minute at the latest,
-so that a test that dies cannot leave it behind.
+every request's path to FOLDER/requests.log. It stops by itself after two and a half minutes at
+the latest, so that a test that dies cannot leave it behind.
 """
 
 import http.server
@@ -17,8 +17,8 @@ import sys
 import threading
 import time
 
-LIFETIME_SECONDS = 60
-STALL_SECONDS = 20
+LIFETIME_SECONDS = 150
+STALL_SECONDS = 60
 REPLY_LIMIT = 4096   # the fetcher's bound on a reply
 
 
