@@ -1,6 +1,6 @@
 #pragma once
 
-#include "product/dsp/EngineRouter.h"
+#include "product/dsp/engine/EngineRouter.h"
 #include "product/processor/KavorProcessor.h"
 
 /**

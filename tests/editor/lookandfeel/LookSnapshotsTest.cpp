@@ -1,5 +1,4 @@
 #include "LookTestSupport.h"
-#include "support/SnapshotFile.h"
 
 #include "framework/editor/lookandfeel/IconFont.h"
 #include "framework/editor/lookandfeel/LfBubbleTextEditor.h"
@@ -22,17 +21,9 @@ namespace
         return juce::roundToInt ((float) length * scale);
     }
 
-    void writeSnapshot (const juce::Image& image, const juce::String& name)
-    {
-        testsupport::writeSnapshot (image, juce::File (VNL_LOOK_SNAPSHOT_DIR), name);
-    }
-
     void checkSnapshot (const juce::Image& image, int width, int height, const juce::String& name)
     {
-        EXPECT_EQ (image.getWidth(), width) << name;
-        EXPECT_EQ (image.getHeight(), height) << name;
-        EXPECT_GE (countColours (image), 8) << name << ": more than a flat fill";
-        writeSnapshot (image, name);
+        LookTestSupport::checkSnapshot (image, width, height, juce::File (VNL_LOOK_SNAPSHOT_DIR), name);
     }
 
     juce::String glyph (int codePoint)
