@@ -137,6 +137,27 @@ TEST (RotaryRulerTest, TheDefaultMarkAppearsOnlyAboveZeroAndAtOneCoincidesWithTh
     }
 }
 
+TEST (RotaryRulerTest, NoTicksOrNoRoomDrawsNothing)
+{
+    // A tick count of 0 would space the ticks by a division by zero; an empty square has nothing
+    // to draw in.
+    struct EmptyCase { const char* name; int w, h, ticks; };
+    const EmptyCase cases[] = { { "no ticks", 200, 200, 0 }, { "negative tick count", 200, 200, -3 }, { "no room", 200, 0, 48 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        RotaryRuler ruler;
+        ruler.setSize (c.w, c.h);
+        ruler.setTickCount (c.ticks);
+        juce::Image image (juce::Image::ARGB, 200, 200, true);
+        juce::Graphics g (image);
+        ruler.paint (g);
+        EXPECT_TRUE (litRuns (image, 95.0f).empty());
+        EXPECT_TRUE (litRuns (image, 50.0f).empty());
+    }
+}
+
 TEST (RotaryRulerTest, SmallRingsGetRelativelyWiderTicks)
 {
     // The base width b (radians) follows the unscaled size of the square: 0.0644 below 60
