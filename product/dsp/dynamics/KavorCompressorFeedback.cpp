@@ -27,21 +27,11 @@ namespace
     }
 
     // The try steps of the follower for two reductions at once, each lane with exactly the
-    // scalar operations of trySingle / tryDual.
-    inline DoublePair smoothstepLanes (DoublePair u, const EnvelopeFollower::TrialState& t) noexcept
+    // scalar operations of trySingle / tryDual; the smoothstep's ends are decided by the caller.
+    inline DoublePair smoothstepLanes (DoublePair u, DoublePairMask below, DoublePairMask above,
+                                       const EnvelopeFollower::TrialState& t) noexcept
     {
-        // The ends are the common case: both lanes on one of them skip the polynomial, which
-        // would otherwise sit on the solve's critical path.
         const DoublePair zero = DoublePair::both (0.0);
-        const DoublePairMask below = lessThan (u, zero);
-        const DoublePairMask above = greaterThan (u, DoublePair::both (t.width));
-
-        if (allLanes (below))
-            return zero;
-
-        if (allLanes (above))
-            return DoublePair::both (1.0);
-
         const double* c = t.c;
         const DoublePair u2 = u * u;
         const DoublePair u4 = u2 * u2;
@@ -51,10 +41,9 @@ namespace
         return select (below, zero, select (above, DoublePair::both (1.0), polynomial));
     }
 
-    inline DoublePair singleEnvelopes (const EnvelopeFollower::TrialState& t, DoublePair x, bool attackForced) noexcept
+    inline DoublePair singleEnvelopes (const EnvelopeFollower::TrialState& t, DoublePair x, DoublePair s) noexcept
     {
         const DoublePair state = DoublePair::both (t.state);
-        const DoublePair s = attackForced ? DoublePair::both (1.0) : smoothstepLanes (x - state, t);
         return state + (DoublePair::both (1.0) - s) * DoublePair::both (t.kr) * (x * DoublePair::both (t.relax) - state)
                + s * DoublePair::both (t.ka) * (x - state);
     }
@@ -86,7 +75,7 @@ namespace
     }
 
     inline DoublePair dualEnvelopes (const EnvelopeFollower::TrialState& t, const DualTargetFactors& f,
-                                     const DualTargets& d, DoublePair x, bool attackForced) noexcept
+                                     const DualTargets& d, DoublePair x, DoublePair s) noexcept
     {
         const DoublePair one = DoublePair::both (1.0);
         const DoublePair m = DoublePair::both (t.state);
@@ -95,7 +84,6 @@ namespace
         const DoublePair kr = DoublePair::both (t.kr);
         const DoublePair ka2 = DoublePair::both (t.ka2);
         const DoublePair kr2 = DoublePair::both (t.kr2);
-        const DoublePair s = attackForced ? one : smoothstepLanes (x - DoublePair::both (d.sum), t);
 
         DoublePair tm = DoublePair::both (0.0);
         DoublePair tq = DoublePair::both (0.0);
@@ -111,6 +99,24 @@ namespace
                                 + (one - s) * kr * (tm - m);
         return main + secondary;
     }
+
+    // The residual y - (c0 + c1·G) for a follower step that is a straight line in the reduction:
+    // envelopes holds the step's envelope at reductions 0 and 1, x the detector level.
+    struct ResidualLine
+    {
+        ResidualLine (DoublePair envelopes, double x) noexcept
+            : c0 (DoublePair::both ((1.0 - envelopes.right()) * x)),
+              c1 (DoublePair::both ((envelopes.right() - envelopes.left()) * x))
+        {
+        }
+
+        DoublePair residual (DoublePair levels, DoublePair curveGains) const noexcept
+        {
+            return levels - (c0 + c1 * curveGains);
+        }
+
+        DoublePair c0, c1;
+    };
 
     // The static curve at a level and at the level plus the slope step, and alone for the
     // commit. The general form reads the curve lane by lane.
@@ -172,13 +178,20 @@ namespace
 
             if (y >= kneeEnd)
             {
-                const double p = power (y);
-                const double h = (yStep - y) / y;
+                if (! near (y))
+                    anchor (y);
 
-                if (std::abs (h) * exponentSize < seriesLimit)
-                    return DoublePair::of (p, p + p * series (h));
+                // Both lanes from the anchor at once; the first try of a sample is the anchor
+                // itself (h = 0 gives its power exactly).
+                const DoublePair h = (DoublePair::of (y, yStep) - DoublePair::both (anchorLevel)) * DoublePair::both (anchorReciprocal);
 
-                return DoublePair::of (p, std::pow (yStep / threshold, exponent));
+                if (std::abs (h.right()) * exponentSize < seriesLimit)
+                {
+                    const DoublePair p = DoublePair::both (anchorGain);
+                    return p + p * series (h);
+                }
+
+                return DoublePair::of (power (y), std::pow (yStep / threshold, exponent));
             }
 
             if (y > kneeStart && yStep < kneeEnd)
@@ -199,22 +212,33 @@ namespace
             return exponent * h * (1.0 + b1 * h * (1.0 + b2 * h * (1.0 + b3 * h)));
         }
 
-        // (y / threshold)^e for y above the knee, from the sample's anchor where it is near.
-        double power (double y) noexcept
+        DoublePair series (DoublePair h) const noexcept
         {
-            if (anchored)
-            {
-                const double h = (y - anchorLevel) * anchorReciprocal;
+            const DoublePair one = DoublePair::both (1.0);
+            return DoublePair::both (exponent) * h
+                   * (one + DoublePair::both (b1) * h * (one + DoublePair::both (b2) * h * (one + DoublePair::both (b3) * h)));
+        }
 
-                if (std::abs (h) * exponentSize < seriesLimit)
-                    return anchorGain + anchorGain * series (h);
-            }
+        bool near (double y) const noexcept
+        {
+            return anchored && std::abs ((y - anchorLevel) * anchorReciprocal) * exponentSize < seriesLimit;
+        }
 
+        void anchor (double y) noexcept
+        {
             anchorLevel = y;
             anchorReciprocal = 1.0 / y;
             anchorGain = std::pow (y / threshold, exponent);
             anchored = true;
-            return anchorGain;
+        }
+
+        // (y / threshold)^e for y above the knee, from the sample's anchor where it is near.
+        double power (double y) noexcept
+        {
+            if (! near (y))
+                anchor (y);
+
+            return anchorGain + anchorGain * series ((y - anchorLevel) * anchorReciprocal);
         }
 
         static constexpr double seriesLimit = 1e-4;
@@ -317,14 +341,42 @@ void KavorCompressorFeedback::solveBlock (const Curve& curve, const MonoBlock& d
         const DualTargets targets = dualTargets (trial);
         lanes.startSample();
 
+        const auto envelopes = [&] (DoublePair reduction, DoublePair s) noexcept
+        {
+            return dual ? dualEnvelopes (trial, targetFactors, targets, reduction, s) : singleEnvelopes (trial, reduction, s);
+        };
+
+        // With the smoothstep at one of its ends the follower step is a straight line in the
+        // reduction, so the residual is y - (c0 + c1·G(y)): two operations after the curve
+        // instead of the whole step. The lines come from the step itself at reductions 0 and 1.
+        const ResidualLine releaseLine (envelopes (DoublePair::of (0.0, 1.0), DoublePair::both (0.0)), x);
+        const ResidualLine attackLine (envelopes (DoublePair::of (0.0, 1.0), DoublePair::both (1.0)), x);
+        const DoublePair stateSum = DoublePair::both (dual ? targets.sum : trial.state);
+        const DoublePair width = DoublePair::both (trial.width);
+
         // The residual y - G(y)·x at y (left lane) and at y + the slope step (right lane).
         const auto residuals = [&] (double y, bool attackForced) noexcept
         {
             const double yStep = y + slopeDelta;
-            const DoublePair reduction = DoublePair::both (1.0) - lanes.gains (y, yStep);
-            const DoublePair envelope = dual ? dualEnvelopes (trial, targetFactors, targets, reduction, attackForced)
-                                             : singleEnvelopes (trial, reduction, attackForced);
-            return DoublePair::of (y, yStep) - (DoublePair::both (1.0) - envelope) * DoublePair::both (x);
+            const DoublePair levels = DoublePair::of (y, yStep);
+            const DoublePair curveGains = lanes.gains (y, yStep);
+
+            if (attackForced)
+                return attackLine.residual (levels, curveGains);
+
+            const DoublePair reduction = DoublePair::both (1.0) - curveGains;
+            const DoublePair u = reduction - stateSum;
+            const DoublePairMask below = lessThan (u, DoublePair::both (0.0));
+            const DoublePairMask above = greaterThan (u, width);
+
+            if (allLanes (below))
+                return releaseLine.residual (levels, curveGains);
+
+            if (allLanes (above))
+                return attackLine.residual (levels, curveGains);
+
+            const DoublePair envelope = envelopes (reduction, smoothstepLanes (u, below, above, trial));
+            return levels - (DoublePair::both (1.0) - envelope) * DoublePair::both (x);
         };
 
         double y = y0;
