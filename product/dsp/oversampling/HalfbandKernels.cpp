@@ -18,12 +18,22 @@ namespace halfband
             if (std::getenv ("KAVOR_DSP_BASELINE") != nullptr)
                 return KernelSet::baseline;
 
+            if (detail::processorHasAvx512())
+                return KernelSet::avx512;
+
             return detail::processorHasAvx2() ? KernelSet::avx2 : KernelSet::baseline;
         }
 
         Kernel kernelFor (KernelSet set) noexcept
         {
-            return set == KernelSet::avx2 ? &detail::branchRunAvx2 : &detail::branchRunBaseline;
+            switch (set)
+            {
+                case KernelSet::avx512: return &detail::branchRunAvx512;
+                case KernelSet::avx2:   return &detail::branchRunAvx2;
+                case KernelSet::baseline: break;
+            }
+
+            return &detail::branchRunBaseline;
         }
 
         // Read once per run of up to 32 outputs, never per sample.
@@ -44,7 +54,8 @@ namespace halfband
 
     bool useKernels (KernelSet set) noexcept
     {
-        if (set == KernelSet::avx2 && ! detail::processorHasAvx2())
+        if ((set == KernelSet::avx2 && ! detail::processorHasAvx2())
+            || (set == KernelSet::avx512 && ! detail::processorHasAvx512()))
             return false;
 
         active.store (set);

@@ -17,10 +17,11 @@ namespace halfband
     enum class KernelSet
     {
         baseline, // SSE2, which every x86-64 processor has
-        avx2      // four outputs per pass in 256-bit registers
+        avx2,     // four outputs per pass in 256-bit registers
+        avx512    // eight outputs per pass in 512-bit registers
     };
 
-    // Chosen once at start: AVX2 where the processor has it, unless the environment sets
+    // Chosen once at start: the widest the processor has, unless the environment sets
     // KAVOR_DSP_BASELINE (to run and test the baseline on any machine).
     KernelSet activeKernels() noexcept;
 
@@ -33,7 +34,10 @@ namespace halfband
                                 StereoFrame* out, int run) noexcept;
         void branchRunAvx2 (const double* pairedCoefficients, const StereoFrame* newest, int count, StereoFrame* out,
                             int run) noexcept;
+        void branchRunAvx512 (const double* pairedCoefficients, const StereoFrame* newest, int count,
+                              StereoFrame* out, int run) noexcept;
         bool processorHasAvx2() noexcept;
+        bool processorHasAvx512() noexcept;
     }
 } // namespace halfband
 } // namespace kavor
