@@ -42,6 +42,9 @@ inline DoublePair operator/ (DoublePair a, DoublePair b) noexcept { return { _mm
 // Clears the sign bits, as std::abs does per lane.
 inline DoublePair abs (DoublePair a) noexcept { return { _mm_andnot_pd (_mm_set1_pd (-0.0), a.v) }; }
 
+// Correctly rounded per lane, as std::sqrt.
+inline DoublePair sqrt (DoublePair a) noexcept { return { _mm_sqrt_pd (a.v) }; }
+
 // Per lane: a where a < b, otherwise otherwise.
 inline DoublePair whereLess (DoublePair a, DoublePair b, DoublePair otherwise) noexcept
 {
@@ -102,6 +105,7 @@ inline DoublePair operator* (DoublePair a, DoublePair b) noexcept { return { a.l
 inline DoublePair operator/ (DoublePair a, DoublePair b) noexcept { return { a.l / b.l, a.r / b.r }; }
 
 inline DoublePair abs (DoublePair a) noexcept { return { std::abs (a.l), std::abs (a.r) }; }
+inline DoublePair sqrt (DoublePair a) noexcept { return { std::sqrt (a.l), std::sqrt (a.r) }; }
 
 inline DoublePair whereLess (DoublePair a, DoublePair b, DoublePair otherwise) noexcept
 {

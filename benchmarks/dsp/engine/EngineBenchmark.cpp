@@ -5,6 +5,7 @@
 // Precise 40x, Insane 20x feed-forward and 5x feedback.
 
 #include "Decibels.h"
+#include "dsp/engine/ProgrammeSignal.h"
 #include "engine/EngineRouter.h"
 
 #include <benchmark/benchmark.h>
@@ -64,16 +65,7 @@ void engine (benchmark::State& state)
 
     // One second of programme-like material, played in 32-frame slices as the block loop does.
     const int length = static_cast<int> (rate) / 32 * 32;
-    std::vector<StereoFrame> input (static_cast<size_t> (length));
-    unsigned seed = 12345u;
-
-    for (int i = 0; i < length; ++i)
-    {
-        seed = seed * 1664525u + 1013904223u;
-        const double noise = (static_cast<double> (seed >> 8) / 16777216.0 - 0.5) * 0.2;
-        const double tone = 0.3 * std::sin (2.0 * 3.141592653589793 * 110.0 * i / rate) * (1.0 + std::sin (0.0003 * i));
-        input[static_cast<size_t> (i)] = { tone + noise, 0.8 * tone - noise };
-    }
+    const std::vector<StereoFrame> input = benchsupport::programmeSignal (length, rate);
 
     int offset = 0;
 

@@ -51,6 +51,25 @@ public:
     double stepDual (double x, bool attackForced) noexcept;
     double tryDual (double x, bool attackForced) const noexcept;
 
+    // What the try steps read, copied out so a solver can keep it in registers across its
+    // iterations: the states change only when a step is committed.
+    struct TrialState
+    {
+        double state, secondaryState;
+        double ka, kr, ka2, kr2, relax, mix;
+        double width;
+        double c[8];
+    };
+
+    TrialState trialState() const noexcept
+    {
+        return { state, secondaryState, attackCoefficient, releaseCoefficient, secondaryAttackCoefficient,
+                 secondaryReleaseCoefficient, relax, secondaryMix, width,
+                 { smoothstepCoefficients[0], smoothstepCoefficients[1], smoothstepCoefficients[2],
+                   smoothstepCoefficients[3], smoothstepCoefficients[4], smoothstepCoefficients[5],
+                   smoothstepCoefficients[6], smoothstepCoefficients[7] } };
+    }
+
     // 0 below 0, 1 above the width, the order-7 smoothstep of u / width in between.
     double smoothstep (double u) const noexcept { return smoothstepOf (u, width, smoothstepCoefficients); }
 

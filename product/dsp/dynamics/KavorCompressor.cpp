@@ -8,6 +8,18 @@ namespace kavor
 
 namespace
 {
+    // 1 - the curve's gain for each level.
+    void staticReductions (const PowerCurve& curve, const double* in, double* out, int n) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+            out[i] = 1.0 - curve.gain (in[i]);
+    }
+
+    void staticReductions (const ModelCurve& curve, const double* in, double* out, int n) noexcept
+    {
+        curve.reductions (in, out, n);
+    }
+
     // The static curve over the block first: its work is long but independent from sample to
     // sample, so it pipelines on its own. Then follower, gain floor and gain meter per sample in
     // one pass, the curve's results read back. The same steps as running each over the block.
@@ -21,8 +33,7 @@ namespace
         double* const out = gains.samples;
         const int n = level.count;
 
-        for (int i = 0; i < n; ++i)
-            out[i] = 1.0 - curve.gain (in[i]);
+        staticReductions (curve, in, out, n);
 
         const auto reduction = [out] (int i) noexcept { return out[i]; };
         const auto store = [out, &meter] (int i, double y) noexcept

@@ -1,5 +1,7 @@
 #include "KavorCompressorFeedback.h"
 
+#include "DoublePair.h"
+
 #include <cmath>
 
 namespace kavor
@@ -23,6 +25,230 @@ namespace
 
         return x > levelLimit ? levelLimit : (x < -levelLimit ? -levelLimit : x);
     }
+
+    // The try steps of the follower for two reductions at once, each lane with exactly the
+    // scalar operations of trySingle / tryDual; the smoothstep's ends are decided by the caller.
+    inline DoublePair smoothstepLanes (DoublePair u, DoublePairMask below, DoublePairMask above,
+                                       const EnvelopeFollower::TrialState& t) noexcept
+    {
+        const DoublePair zero = DoublePair::both (0.0);
+        const double* c = t.c;
+        const DoublePair u2 = u * u;
+        const DoublePair u4 = u2 * u2;
+        const DoublePair u8 = u4 * u4;
+        const auto k = [c] (int j) noexcept { return DoublePair::both (c[j]); };
+        const DoublePair polynomial = u8 * (k (0) + u * (k (1) + u * (k (2) + u * (k (3) + u * (k (4) + u * (k (5) + u * (k (6) + u * k (7))))))));
+        return select (below, zero, select (above, DoublePair::both (1.0), polynomial));
+    }
+
+    inline DoublePair singleEnvelopes (const EnvelopeFollower::TrialState& t, DoublePair x, DoublePair s) noexcept
+    {
+        const DoublePair state = DoublePair::both (t.state);
+        return state + (DoublePair::both (1.0) - s) * DoublePair::both (t.kr) * (x * DoublePair::both (t.relax) - state)
+               + s * DoublePair::both (t.ka) * (x - state);
+    }
+
+    // Whether the dual step's release targets follow x depends on the states only, so it is
+    // settled per sample; the targets' factors (each state's share of x·relax) per block. A
+    // product instead of the step's division keeps a division off the solve's critical path; it
+    // moves a target by a rounding step at most, and only inside the trial (the commit is exact).
+    struct DualTargets
+    {
+        double sum;           // main + secondary state
+        bool relaxing;        // whether the targets follow x at all
+    };
+
+    struct DualTargetFactors
+    {
+        explicit DualTargetFactors (const EnvelopeFollower::TrialState& t) noexcept
+            : main (t.kr2 / (t.kr + t.kr2) * t.relax), secondary (t.kr / (t.kr + t.kr2) * t.relax)
+        {
+        }
+
+        double main, secondary;
+    };
+
+    inline DualTargets dualTargets (const EnvelopeFollower::TrialState& t) noexcept
+    {
+        const double sum = t.state + t.secondaryState;
+        return { sum, t.relax != 0.0 && ! (sum == 0.0) };
+    }
+
+    inline DoublePair dualEnvelopes (const EnvelopeFollower::TrialState& t, const DualTargetFactors& f,
+                                     const DualTargets& d, DoublePair x, DoublePair s) noexcept
+    {
+        const DoublePair one = DoublePair::both (1.0);
+        const DoublePair m = DoublePair::both (t.state);
+        const DoublePair q = DoublePair::both (t.secondaryState);
+        const DoublePair ka = DoublePair::both (t.ka);
+        const DoublePair kr = DoublePair::both (t.kr);
+        const DoublePair ka2 = DoublePair::both (t.ka2);
+        const DoublePair kr2 = DoublePair::both (t.kr2);
+
+        DoublePair tm = DoublePair::both (0.0);
+        DoublePair tq = DoublePair::both (0.0);
+
+        if (d.relaxing)
+        {
+            tm = x * DoublePair::both (f.main);
+            tq = x * DoublePair::both (f.secondary);
+        }
+
+        const DoublePair secondary = q + s * ka2 * (x - q) + (one - s) * kr2 * (tq - q);
+        const DoublePair main = m + s * ka * (DoublePair::both (t.mix) * (x - q) - m) - s * ka2 * (x - q)
+                                + (one - s) * kr * (tm - m);
+        return main + secondary;
+    }
+
+    // The residual y - (c0 + c1·G) for a follower step that is a straight line in the reduction:
+    // envelopes holds the step's envelope at reductions 0 and 1, x the detector level.
+    struct ResidualLine
+    {
+        ResidualLine (DoublePair envelopes, double x) noexcept
+            : c0 (DoublePair::both ((1.0 - envelopes.right()) * x)),
+              c1 (DoublePair::both ((envelopes.right() - envelopes.left()) * x))
+        {
+        }
+
+        DoublePair residual (DoublePair levels, DoublePair curveGains) const noexcept
+        {
+            return levels - (c0 + c1 * curveGains);
+        }
+
+        DoublePair c0, c1;
+    };
+
+    // The static curve at a level and at the level plus the slope step, and alone for the
+    // commit. The general form reads the curve lane by lane.
+    template <typename Curve>
+    struct CurveLanes
+    {
+        explicit CurveLanes (const Curve& c) noexcept : curve (c) {}
+
+        void startSample() noexcept {}
+        double gain (double y) noexcept { return curve.gain (y); }
+        DoublePair gains (double y, double yStep) noexcept { return DoublePair::of (curve.gain (y), curve.gain (yStep)); }
+
+        const Curve& curve;
+    };
+
+    // The power curve keeps its numbers in registers and runs the knee for both lanes at once.
+    // Above the knee one power per sample serves every level the solve tries near it:
+    // (y + d)^e = y^e (1 + h)^e with h = d / y, and the binomial series to h³ is exact to well
+    // below a rounding step while |e·h| stays under 1e-4. The slope step is 1e-8 and Newton's
+    // steps shrink, so after the first power of a sample the rest are mostly a few products.
+    template <>
+    struct CurveLanes<PowerCurve>
+    {
+        explicit CurveLanes (const PowerCurve& c) noexcept
+            : kneeStart (c.getKneeStart()),
+              kneeEnd (c.getKneeEnd()),
+              k3 (c.getK3()),
+              k4 (c.getK4()),
+              threshold (c.getThreshold()),
+              exponent (1.0 - c.getRatio()),
+              exponentSize (std::abs (1.0 - c.getRatio())),
+              b1 ((exponent - 1.0) / 2.0),
+              b2 ((exponent - 2.0) / 3.0),
+              b3 ((exponent - 3.0) / 4.0)
+        {
+        }
+
+        // Each sample anchors afresh, so series errors never pile up from sample to sample.
+        void startSample() noexcept { anchored = false; }
+
+        double gain (double y) noexcept
+        {
+            if (y <= kneeStart)
+                return 1.0;
+
+            if (y < kneeEnd)
+            {
+                const double u = y - kneeStart;
+                return 1.0 + (k4 * u + k3) * u * u * u / y;
+            }
+
+            return power (y);
+        }
+
+        DoublePair gains (double y, double yStep) noexcept
+        {
+            if (yStep <= kneeStart)
+                return DoublePair::both (1.0);
+
+            if (y >= kneeEnd)
+            {
+                if (! near (y))
+                    anchor (y);
+
+                // Both lanes from the anchor at once; the first try of a sample is the anchor
+                // itself (h = 0 gives its power exactly).
+                const DoublePair h = (DoublePair::of (y, yStep) - DoublePair::both (anchorLevel)) * DoublePair::both (anchorReciprocal);
+
+                if (std::abs (h.right()) * exponentSize < seriesLimit)
+                {
+                    const DoublePair p = DoublePair::both (anchorGain);
+                    return p + p * series (h);
+                }
+
+                return DoublePair::of (power (y), std::pow (yStep / threshold, exponent));
+            }
+
+            if (y > kneeStart && yStep < kneeEnd)
+            {
+                const DoublePair levels = DoublePair::of (y, yStep);
+                const DoublePair u = levels - DoublePair::both (kneeStart);
+                return DoublePair::both (1.0)
+                       + (DoublePair::both (k4) * u + DoublePair::both (k3)) * u * u * u / levels;
+            }
+
+            return DoublePair::of (gain (y), gain (yStep));
+        }
+
+    private:
+        // (1 + h)^e - 1
+        double series (double h) const noexcept
+        {
+            return exponent * h * (1.0 + b1 * h * (1.0 + b2 * h * (1.0 + b3 * h)));
+        }
+
+        DoublePair series (DoublePair h) const noexcept
+        {
+            const DoublePair one = DoublePair::both (1.0);
+            return DoublePair::both (exponent) * h
+                   * (one + DoublePair::both (b1) * h * (one + DoublePair::both (b2) * h * (one + DoublePair::both (b3) * h)));
+        }
+
+        bool near (double y) const noexcept
+        {
+            return anchored && std::abs ((y - anchorLevel) * anchorReciprocal) * exponentSize < seriesLimit;
+        }
+
+        void anchor (double y) noexcept
+        {
+            anchorLevel = y;
+            anchorReciprocal = 1.0 / y;
+            anchorGain = std::pow (y / threshold, exponent);
+            anchored = true;
+        }
+
+        // (y / threshold)^e for y above the knee, from the sample's anchor where it is near.
+        double power (double y) noexcept
+        {
+            if (! near (y))
+                anchor (y);
+
+            return anchorGain + anchorGain * series ((y - anchorLevel) * anchorReciprocal);
+        }
+
+        static constexpr double seriesLimit = 1e-4;
+
+        const double kneeStart, kneeEnd, k3, k4, threshold, exponent, exponentSize, b1, b2, b3;
+        double anchorLevel = 1.0;
+        double anchorReciprocal = 1.0;
+        double anchorGain = 1.0;
+        bool anchored = false;
+    };
 
     // 1 - the follower's envelope after one step toward the curve's gain reduction at level y.
     template <typename Curve, bool dual>
@@ -101,15 +327,58 @@ void KavorCompressorFeedback::solveBlock (const Curve& curve, const MonoBlock& d
 {
     EnvelopeFollower& follower = mainStage.getFollower();
 
-    const auto residual = [&] (double y, double x, bool attackForced) noexcept
-    {
-        return y - trialGain<Curve, dual> (curve, follower, y, attackForced) * x;
-    };
+    // Everything but the follower states is fixed for the block; the states change only when a
+    // sample commits, so the copy is refreshed there.
+    CurveLanes<Curve> lanes (curve);
+    EnvelopeFollower::TrialState trial = follower.trialState();
+    const DualTargetFactors targetFactors (trial);
+    double gainBefore = previousGain;
 
     for (int i = 0; i < detectorLevel.count; ++i)
     {
         const double x = finiteLevel (detectorLevel.samples[i]);
-        const double y0 = previousGain * x;
+        const double y0 = gainBefore * x;
+        const DualTargets targets = dualTargets (trial);
+        lanes.startSample();
+
+        const auto envelopes = [&] (DoublePair reduction, DoublePair s) noexcept
+        {
+            return dual ? dualEnvelopes (trial, targetFactors, targets, reduction, s) : singleEnvelopes (trial, reduction, s);
+        };
+
+        // With the smoothstep at one of its ends the follower step is a straight line in the
+        // reduction, so the residual is y - (c0 + c1·G(y)): two operations after the curve
+        // instead of the whole step. The lines come from the step itself at reductions 0 and 1.
+        const ResidualLine releaseLine (envelopes (DoublePair::of (0.0, 1.0), DoublePair::both (0.0)), x);
+        const ResidualLine attackLine (envelopes (DoublePair::of (0.0, 1.0), DoublePair::both (1.0)), x);
+        const DoublePair stateSum = DoublePair::both (dual ? targets.sum : trial.state);
+        const DoublePair width = DoublePair::both (trial.width);
+
+        // The residual y - G(y)·x at y (left lane) and at y + the slope step (right lane).
+        const auto residuals = [&] (double y, bool attackForced) noexcept
+        {
+            const double yStep = y + slopeDelta;
+            const DoublePair levels = DoublePair::of (y, yStep);
+            const DoublePair curveGains = lanes.gains (y, yStep);
+
+            if (attackForced)
+                return attackLine.residual (levels, curveGains);
+
+            const DoublePair reduction = DoublePair::both (1.0) - curveGains;
+            const DoublePair u = reduction - stateSum;
+            const DoublePairMask below = lessThan (u, DoublePair::both (0.0));
+            const DoublePairMask above = greaterThan (u, width);
+
+            if (allLanes (below))
+                return releaseLine.residual (levels, curveGains);
+
+            if (allLanes (above))
+                return attackLine.residual (levels, curveGains);
+
+            const DoublePair envelope = envelopes (reduction, smoothstepLanes (u, below, above, trial));
+            return levels - (DoublePair::both (1.0) - envelope) * DoublePair::both (x);
+        };
+
         double y = y0;
         bool settled = false;
 
@@ -119,7 +388,8 @@ void KavorCompressorFeedback::solveBlock (const Curve& curve, const MonoBlock& d
 
         for (int iteration = 0; iteration < maxIterations; ++iteration)
         {
-            const double f = residual (y, x, false);
+            const DoublePair r = residuals (y, false);
+            const double f = r.left();
 
             if (f == 0.0)
             {
@@ -127,7 +397,7 @@ void KavorCompressorFeedback::solveBlock (const Curve& curve, const MonoBlock& d
                 break;
             }
 
-            const double slope = (residual (y + slopeDelta, x, false) - f) * inverseSlopeDelta;
+            const double slope = (r.right() - f) * inverseSlopeDelta;
             const double next = y - f / slope;
             const double step = std::abs (next - y);
 
@@ -153,12 +423,13 @@ void KavorCompressorFeedback::solveBlock (const Curve& curve, const MonoBlock& d
 
             for (int iteration = 0; iteration < maxIterations; ++iteration)
             {
-                const double f = residual (y, x, true);
+                const DoublePair r = residuals (y, true);
+                const double f = r.left();
 
                 if (f == 0.0)
                     break;
 
-                const double slope = (residual (y + slopeDelta, x, true) - f) * inverseSlopeDelta;
+                const double slope = (r.right() - f) * inverseSlopeDelta;
                 const double next = y - f / slope;
 
                 if (! std::isfinite (next))
@@ -172,14 +443,19 @@ void KavorCompressorFeedback::solveBlock (const Curve& curve, const MonoBlock& d
             }
         }
 
-        double gain = committedGain<Curve, dual> (curve, follower, y, ! settled);
+        const double reduction = 1.0 - lanes.gain (y);
+        double gain = 1.0 - (dual ? follower.stepDual (reduction, ! settled) : follower.stepSingle (reduction, ! settled));
 
         if (! (gain >= minimumGain))
             gain = minimumGain;
 
-        previousGain = gain;
+        trial.state = follower.getState();
+        trial.secondaryState = follower.getSecondaryState();
+        gainBefore = gain;
         gains.samples[i] = gain;
     }
+
+    previousGain = gainBefore;
 }
 
 void KavorCompressorFeedback::process (const MonoBlock& detectorLevel, MonoBlock& gains) noexcept

@@ -1,5 +1,6 @@
 #include "ModelCurve.h"
 
+#include "DoublePair.h"
 #include "RatioTable.h"
 
 #include <algorithm>
@@ -64,6 +65,81 @@ double ModelCurve::polynomial (double x) const noexcept
     for (int i = ratioTableDegree - 1; i >= 0; --i)
         p = p * x + c[i];
     return p;
+}
+
+void ModelCurve::reductions (const double* in, double* out, int n) const noexcept
+{
+    if (inverseRatio == 1.0)
+    {
+        for (int i = 0; i < n; ++i)
+            out[i] = 0.0;
+
+        return;
+    }
+
+    // Locals, so the stores to out cannot be taken to change them.
+    const double start = kneeStart, end = kneeEnd, tail = tailStart;
+    const double* const c = ratioTable[row].c;
+    const DoublePair one = DoublePair::both (1.0);
+
+    // 0 up to the knee, 1 in it, 2 on the polynomial (and for a NaN, as there), 3 on the tail.
+    const auto segment = [=] (double x) noexcept
+    {
+        if (x <= start)
+            return 0;
+
+        if (x < end)
+            return 1;
+
+        return x >= tail ? 3 : 2;
+    };
+
+    int i = 0;
+
+    for (; i + 1 < n; i += 2)
+    {
+        const int first = segment (in[i]);
+
+        if (first != segment (in[i + 1]))
+        {
+            out[i] = 1.0 - gain (in[i]);
+            out[i + 1] = 1.0 - gain (in[i + 1]);
+            continue;
+        }
+
+        if (first == 0)
+        {
+            out[i] = out[i + 1] = 0.0;
+            continue;
+        }
+
+        const DoublePair x = DoublePair::loadTwo (in + i);
+        DoublePair g;
+
+        if (first == 1)
+        {
+            const DoublePair u = x - DoublePair::both (start);
+            g = one + (DoublePair::both (k4) * u + DoublePair::both (k3)) * u * u * u / x;
+        }
+        else if (first == 3)
+        {
+            g = one / (x + DoublePair::both (tailOffset)) + DoublePair::both (tailConstant);
+        }
+        else
+        {
+            DoublePair p = DoublePair::both (c[ratioTableDegree]);
+
+            for (int k = ratioTableDegree - 1; k >= 1; --k)
+                p = p * x + DoublePair::both (c[k]);
+
+            g = DoublePair::both (scale) * (DoublePair::both (c[0]) / x + p);
+        }
+
+        storeLanes (one - g, out + i, out + i + 1);
+    }
+
+    for (; i < n; ++i)
+        out[i] = 1.0 - gain (in[i]);
 }
 
 } // namespace kavor

@@ -19,6 +19,10 @@ public:
 
     double gain (double x) const noexcept;
 
+    // out[i] = 1 - gain (in[i]) bit for bit, two levels at a time: where both lie in one segment
+    // (the common case) the segment runs on both lanes at once with gain's own operations.
+    void reductions (const double* in, double* out, int n) const noexcept;
+
     double getThreshold() const noexcept      { return threshold; }
     double getInverseRatio() const noexcept   { return inverseRatio; }
     double getScale() const noexcept          { return scale; }

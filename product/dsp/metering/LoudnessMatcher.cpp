@@ -116,7 +116,8 @@ namespace
         {
             DoublePair x = highpass.step (highShelf.step (DoublePair::load (frame)));
             x = lowpass.step (x * x);
-            return (loudness::levelFromMeanSquare (x.left()) + loudness::levelFromMeanSquare (x.right())) / 2.0;
+            const DoublePair levels = loudness::levelsFromMeanSquares (x);
+            return (levels.left() + levels.right()) / 2.0;
         }
 
         void store (LoudnessMatcher::WeightingSet& set) const noexcept

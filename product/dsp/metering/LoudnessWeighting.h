@@ -2,6 +2,7 @@
 
 #include "filters/Biquad.h"
 #include "Decibels.h"
+#include "DoublePair.h"
 #include "filters/FilterDesign.h"
 
 #include <algorithm>
@@ -38,6 +39,13 @@ namespace loudness
     }
 
     inline double levelFromMeanSquare (double meanSquare) noexcept { return std::sqrt (std::max (0.0, meanSquare)); }
+
+    // Both lanes at once, each exactly as levelFromMeanSquare (a NaN or negative mean reads as 0).
+    inline DoublePair levelsFromMeanSquares (DoublePair meanSquares) noexcept
+    {
+        const DoublePair zero = DoublePair::both (0.0);
+        return sqrt (select (lessThan (zero, meanSquares), meanSquares, zero));
+    }
 
     // Steady state for a constant ratio of 1, so the gain starts at 1 without a transient.
     inline void settleOnUnity (Biquad& smoother) noexcept

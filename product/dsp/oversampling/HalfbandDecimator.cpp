@@ -51,19 +51,11 @@ void BasicHalfbandDecimator<Sample>::decimate (const Sample* in, Sample* out, in
         fir.writeRun (pairs + 1, 2, run);
 
         Sample* const o = out + done;
+        Sample branch[runLength];
+        fir.branchRun (run, branch);
 
-        int q = 0;
-
-        for (; q + 1 < run; q += 2)
-        {
-            Sample first, second;
-            fir.branchOutputs (q, first, second);
-            o[q] = sum (first, scaled (evens[q], centre));
-            o[q + 1] = sum (second, scaled (evens[q + 1], centre));
-        }
-
-        for (; q < run; ++q)
-            o[q] = sum (fir.branchOutput (q), scaled (evens[q], centre));
+        for (int q = 0; q < run; ++q)
+            o[q] = sum (branch[q], scaled (evens[q], centre));
 
         fir.finishRun (run);
     }

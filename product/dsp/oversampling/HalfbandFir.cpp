@@ -1,10 +1,12 @@
 #include "HalfbandFir.h"
 
+#include "HalfbandKernels.h"
 #include "HalfbandMath.h"
 #include "WindowedSinc.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <type_traits>
 
 namespace kavor
 {
@@ -82,6 +84,25 @@ void BasicHalfbandFir<Sample>::branchOutputs (int q, Sample& first, Sample& seco
 }
 
 template <typename Sample>
+void BasicHalfbandFir<Sample>::branchRun (int count, Sample* out) const noexcept
+{
+    if constexpr (std::is_same_v<Sample, StereoFrame>)
+    {
+        halfband::branchRun (pairedCoefficients.data(), historyFor (0), paddedTapCount, out, count);
+    }
+    else
+    {
+        int q = 0;
+
+        for (; q + 1 < count; q += 2)
+            branchOutputs (q, out[q], out[q + 1]);
+
+        for (; q < count; ++q)
+            out[q] = branchOutput (q);
+    }
+}
+
+template <typename Sample>
 void BasicHalfbandFir<Sample>::finishRun (int count) noexcept
 {
     writeIndex -= count;
@@ -109,23 +130,13 @@ void BasicHalfbandFir<Sample>::interpolate (const Sample* in, Sample* out, int c
         writeRun (in + done, 1, run);
 
         Sample* const o = out + 2 * done;
+        Sample branch[runLength];
+        branchRun (run, branch);
 
-        int q = 0;
-
-        for (; q + 1 < run; q += 2)
-        {
-            Sample first, second;
-            branchOutputs (q, first, second);
-            o[2 * q] = scaled (historyFor (q)[centreAge], centre);
-            o[2 * q + 1] = first;
-            o[2 * q + 2] = scaled (historyFor (q + 1)[centreAge], centre);
-            o[2 * q + 3] = second;
-        }
-
-        for (; q < run; ++q)
+        for (int q = 0; q < run; ++q)
         {
             o[2 * q] = scaled (historyFor (q)[centreAge], centre);
-            o[2 * q + 1] = branchOutput (q);
+            o[2 * q + 1] = branch[q];
         }
 
         finishRun (run);

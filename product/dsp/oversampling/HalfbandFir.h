@@ -54,6 +54,10 @@ private:
     // Run samples q and q + 1 in one pass; the same values as branchOutput on each.
     void branchOutputs (int q, Sample& first, Sample& second) const noexcept;
 
+    // The branch outputs of run samples 0 .. count - 1 at once; the same values as branchOutput
+    // on each. The stereo filter runs the processor's widest kernel here.
+    void branchRun (int count, Sample* out) const noexcept;
+
     // Moves the write index past the run and mirrors the history when it reaches the front.
     void finishRun (int count) noexcept;
 

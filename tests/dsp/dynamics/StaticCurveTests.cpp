@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
 #include <type_traits>
 
 namespace kavor
@@ -485,6 +488,37 @@ TEST (ModelCurve, NeverRisesAboveTheKneeForAnyThreshold)
                         previous = g;
                     }
                 }
+}
+
+// The block form pairs levels up: every level, whether its neighbour lies in the same segment
+// or not, odd counts and the unity ratio included, must get 1 - gain bit for bit.
+TEST (ModelCurve, BlockReductionsMatchTheSingleGainBitForBit)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+
+    for (const double ratio : { 1.0, 4.0, 10.9 })
+    {
+        const ModelCurve curve (decibelsToGain (-20.0), 0.5, ratio, true);
+        std::vector<double> levels { 0.0, -0.5, nan, curve.getKneeStart(), curve.getKneeEnd(), curve.getTailStart() };
+
+        // A sweep across every segment in small steps, so neighbours mostly share one and
+        // sometimes straddle a boundary.
+        for (double x = 1e-4; x < 4.0 * curve.getTailStart() + 1.0; x *= 1.07)
+            levels.push_back (x);
+
+        for (const int count : { static_cast<int> (levels.size()), static_cast<int> (levels.size()) - 1, 1 })
+        {
+            std::vector<double> out (static_cast<size_t> (count));
+            curve.reductions (levels.data(), out.data(), count);
+
+            for (int i = 0; i < count; ++i)
+            {
+                const double expected = 1.0 - curve.gain (levels[static_cast<size_t> (i)]);
+                EXPECT_EQ (std::memcmp (&expected, &out[static_cast<size_t> (i)], sizeof (double)), 0)
+                    << "ratio " << ratio << ", level " << levels[static_cast<size_t> (i)];
+            }
+        }
+    }
 }
 
 } // namespace

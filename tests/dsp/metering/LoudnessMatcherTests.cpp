@@ -2,11 +2,14 @@
 #include "filters/FilterDesign.h"
 #include "dsp/FilterResponse.h"
 #include "metering/LoudnessMatcher.h"
+#include "metering/LoudnessWeighting.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
+#include <cstring>
+#include <limits>
 
 namespace kavor
 {
@@ -149,6 +152,28 @@ TEST (LoudnessMatcher, WeightedLevelIsTheRmsOfTheWeightedSignal)
         const double rms = gain / std::sqrt (2.0);
         EXPECT_NEAR (b.frames[31].left, 0.5 * rms, 2e-3 * rms) << hz << " Hz";
         EXPECT_NEAR (b.frames[31].right, 0.25 * rms, 1e-3 * rms) << hz << " Hz";
+    }
+}
+
+// The paired level is the square root of each lane, a NaN or a mean at or below zero giving 0,
+// bit for bit as the single form.
+TEST (LoudnessLevels, PairedLevelsMatchTheSingleFormBitForBit)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double cases[][2] = { { 0.25, 4.0 }, { -1.0, 2.0 }, { -0.0, 0.0 }, { nan, 1e-300 }, { 4.9e-324, 1e300 } };
+
+    for (const auto& c : cases)
+    {
+        const DoublePair levels = loudness::levelsFromMeanSquares (DoublePair::of (c[0], c[1]));
+        const double expected[2] = { c[0] > 0.0 ? std::sqrt (c[0]) : 0.0, c[1] > 0.0 ? std::sqrt (c[1]) : 0.0 };
+        const double actual[2] = { levels.left(), levels.right() };
+
+        for (int lane = 0; lane < 2; ++lane)
+        {
+            const double single = loudness::levelFromMeanSquare (c[lane]);
+            EXPECT_EQ (std::memcmp (&actual[lane], &single, sizeof (double)), 0) << c[lane];
+            EXPECT_EQ (std::memcmp (&actual[lane], &expected[lane], sizeof (double)), 0) << c[lane];
+        }
     }
 }
 
