@@ -1,8 +1,10 @@
 #include "product/processor/VnlKavorXqAudioProcessor.h"
 
+#include "product/editor/VnlKavorXqAudioProcessorEditor.h"
+
 juce::AudioProcessorEditor* VnlKavorXqAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new VnlKavorXqAudioProcessorEditor (*this);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -12,7 +12,7 @@ class VnlKavorXqAudioProcessor final : public KavorProcessor<kavor::EngineRouter
 public:
     VnlKavorXqAudioProcessor() = default;
 
-    /** JUCE's generic editor stands in until the product's own editor exists. */
+    /** The product's editor; the framework takes ownership. */
     juce::AudioProcessorEditor* createEditor() override;
 
 private:
