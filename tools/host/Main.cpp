@@ -12,7 +12,12 @@
 //     --program N               select program N before rendering
 //     --load-state FILE         restore the state blob from FILE first
 //     --save-state FILE         write the state blob to FILE at the end
+//     --editor-snapshot FILE    open the plug-in's editor after everything above, let it run for a
+//                               moment and write a PNG of it (needs an X display, e.g. xvfb-run)
+//     --scale S                 the editor's UI scale for the snapshot: 1, 1.25 or 1.5 (stored in
+//                               the product's settings file before the plug-in loads)
 
+#include "EditorSnapshot.h"
 #include "PluginHost.h"
 
 #include <iostream>
@@ -29,7 +34,8 @@ namespace
     {
         std::cout << "usage: kavor-host PLUGIN [--info] [--in IN.wav --out OUT.wav] [--sidechain SC.wav]\n"
                      "                  [--block N] [--double] [--mono] [--param KEY=VALUE]...\n"
-                     "                  [--program N] [--load-state FILE] [--save-state FILE]\n";
+                     "                  [--program N] [--load-state FILE] [--save-state FILE]\n"
+                     "                  [--editor-snapshot FILE.png [--scale 1|1.25|1.5]]\n";
     }
 
     int run (const juce::StringArray& args)
@@ -42,7 +48,8 @@ namespace
 
         const juce::File pluginFile = juce::File::getCurrentWorkingDirectory().getChildFile (args[0]);
         kavorhost::RenderOptions options;
-        juce::File inFile, outFile, sidechainFile, loadStateFile, saveStateFile;
+        juce::File inFile, outFile, sidechainFile, loadStateFile, saveStateFile, snapshotFile;
+        juce::String snapshotScale;
         juce::StringArray assignments;
         int program = -1;
         bool info = false;
@@ -77,6 +84,10 @@ namespace
                 loadStateFile = juce::File::getCurrentWorkingDirectory().getChildFile (value);
             else if (arg == "--save-state")
                 saveStateFile = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+            else if (arg == "--editor-snapshot")
+                snapshotFile = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+            else if (arg == "--scale")
+                snapshotScale = value;
             else if (arg == "--param")
                 assignments.add (value);
             else if (arg == "--block")
@@ -104,6 +115,22 @@ namespace
         }
 
         juce::String error;
+
+        if (snapshotScale.isNotEmpty())
+        {
+            const auto scale = snapshotScale.getFloatValue();
+
+            if (scale != 1.0f && scale != 1.25f && scale != 1.5f)
+                return fail ("--scale takes 1, 1.25 or 1.5");
+
+            if (snapshotFile == juce::File())
+                return fail ("--scale goes with --editor-snapshot");
+
+            // Before the plug-in loads: it reads its settings file once, when it starts.
+            if (! kavorhost::storeEditorScale (scale, error))
+                return fail (error);
+        }
+
         auto plugin = kavorhost::loadPlugin (pluginFile, options.sampleRate, juce::jmax (1, options.blockSize), error);
         if (plugin == nullptr)
             return fail (error);
@@ -127,7 +154,7 @@ namespace
             if (! kavorhost::setParameterFromAssignment (*plugin, assignment, error))
                 return fail (error);
 
-        if (info || inFile == juce::File())
+        if (info || (inFile == juce::File() && snapshotFile == juce::File()))
             std::cout << kavorhost::describePlugin (*plugin);
 
         if (inFile != juce::File())
@@ -141,6 +168,14 @@ namespace
 
             if (outFile != juce::File() && ! kavorhost::writeAudioFile (outFile, result.output, options.sampleRate, error))
                 return fail (error);
+        }
+
+        if (snapshotFile != juce::File())
+        {
+            if (! kavorhost::writeEditorSnapshot (*plugin, snapshotFile, 300, error))
+                return fail (error);
+
+            std::cout << "editor snapshot written to " << snapshotFile.getFullPathName() << std::endl;
         }
 
         if (saveStateFile != juce::File())

@@ -1,0 +1,191 @@
+#include "EditorSnapshot.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <memory>
+
+namespace kavorhost
+{
+
+namespace
+{
+    // Where the product keeps its settings, as the plug-in's framework names them.
+    juce::File getProductConfigFile()
+    {
+        return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                   .getChildFile ("Vantrel Labs")
+                   .getChildFile ("VNL Kavor XQ.conf");
+    }
+
+    int lowestSetBit (unsigned long mask)
+    {
+        int shift = 0;
+
+        while (mask != 0 && (mask & 1) == 0)
+        {
+            mask >>= 1;
+            ++shift;
+        }
+
+        return shift;
+    }
+
+    juce::uint8 channelOf (unsigned long pixel, unsigned long mask)
+    {
+        if (mask == 0)
+            return 0;
+
+        const auto value = (pixel & mask) >> lowestSetBit (mask);
+        const auto maximum = mask >> lowestSetBit (mask);
+        return (juce::uint8) (value * 255 / maximum);
+    }
+
+    // Reads a window's pixels (its child windows included) from the X server.
+    juce::Image grabWindow (::Window window, int width, int height, juce::String& errorMessage)
+    {
+        std::unique_ptr<Display, decltype (&XCloseDisplay)> display (XOpenDisplay (nullptr), &XCloseDisplay);
+
+        if (display == nullptr)
+        {
+            errorMessage = "cannot open the X display";
+            return {};
+        }
+
+        // XDestroyImage and XGetPixel are macros, not functions.
+        struct ImageDeleter { void operator() (XImage* i) const { XDestroyImage (i); } };
+        std::unique_ptr<XImage, ImageDeleter> xImage (
+            XGetImage (display.get(), window, 0, 0, (unsigned int) width, (unsigned int) height, AllPlanes, ZPixmap));
+
+        if (xImage == nullptr)
+        {
+            errorMessage = "the X server returned no image of the editor window";
+            return {};
+        }
+
+        juce::Image image (juce::Image::RGB, width, height, false);
+        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+
+        for (int y = 0; y < height; ++y)
+        {
+            for (int x = 0; x < width; ++x)
+            {
+                const auto pixel = XGetPixel (xImage.get(), x, y);
+                pixels.setPixelColour (x, y, juce::Colour (channelOf (pixel, xImage->red_mask),
+                                                           channelOf (pixel, xImage->green_mask),
+                                                           channelOf (pixel, xImage->blue_mask)));
+            }
+        }
+
+        return image;
+    }
+
+    // Without a window manager some of the atoms JUCE asks about do not exist, and X reports an
+    // error for each; by the time the window opens Xlib's default handler (which ends the
+    // process) may be back in place, as the plug-in's own copy of JUCE installs and removes its
+    // handlers too. These errors are harmless here: they are ignored while the snapshot runs.
+    int ignoreXError (Display*, XErrorEvent*)
+    {
+        return 0;
+    }
+
+    struct ScopedXErrorsIgnored
+    {
+        ScopedXErrorsIgnored() : previous (XSetErrorHandler (ignoreXError)) {}
+        ~ScopedXErrorsIgnored()   { XSetErrorHandler (previous); }
+
+        XErrorHandler previous;
+    };
+
+    bool writePng (const juce::Image& image, const juce::File& file, juce::String& errorMessage)
+    {
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+
+        if (! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (image, out))
+        {
+            errorMessage = "cannot write " + file.getFullPathName();
+            return false;
+        }
+
+        return true;
+    }
+}
+
+bool storeEditorScale (float scale, juce::String& errorMessage)
+{
+    const auto file = getProductConfigFile();
+    std::unique_ptr<juce::XmlElement> root;
+
+    if (file.existsAsFile())
+    {
+        root = juce::parseXML (file);
+
+        if (root == nullptr || ! root->hasTagName ("VantrelLabs"))
+        {
+            errorMessage = file.getFullPathName() + " is not a settings file; left as it is";
+            return false;
+        }
+    }
+    else
+    {
+        root = std::make_unique<juce::XmlElement> ("VantrelLabs");
+    }
+
+    auto* section = root->getChildByName ("ui_scale");
+
+    if (section == nullptr)
+        section = root->createNewChildElement ("ui_scale");
+
+    section->setAttribute ("scale", juce::String (scale, 2));
+
+    if (! file.getParentDirectory().createDirectory() || ! root->writeTo (file))
+    {
+        errorMessage = "cannot write " + file.getFullPathName();
+        return false;
+    }
+
+    return true;
+}
+
+bool writeEditorSnapshot (juce::AudioPluginInstance& plugin, const juce::File& pngFile, int settleMs,
+                          juce::String& errorMessage)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+    {
+        errorMessage = "--editor-snapshot needs an X display (run it under xvfb-run)";
+        return false;
+    }
+
+    const ScopedXErrorsIgnored xErrorsIgnored;
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditorIfNeeded());
+
+    if (editor == nullptr)
+    {
+        errorMessage = "the plug-in opened no editor";
+        return false;
+    }
+
+    // A window that no window manager decorates or moves: it sits at the top left as it is.
+    editor->setTopLeftPosition (0, 0);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    editor->toFront (false);
+
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (settleMs);
+
+    juce::Image image;
+
+    if (auto* peer = editor->getPeer())
+        image = grabWindow ((::Window) (juce::pointer_sized_uint) peer->getNativeHandle(),
+                            editor->getWidth(), editor->getHeight(), errorMessage);
+    else
+        errorMessage = "the editor window did not open";
+
+    // The host closes the editor before the plug-in goes.
+    editor.reset();
+
+    return image.isValid() && writePng (image, pngFile, errorMessage);
+}
+
+} // namespace kavorhost
