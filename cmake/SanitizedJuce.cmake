@@ -1,6 +1,6 @@
 # Sanitizer builds need every memory access instrumented, JUCE's own included: linking the
 # ordinary static JUCE into a sanitized binary gives false reports. kavor_add_sanitized_juce builds
-# a small JUCE of its own (the modules the framework needs, no plug-in hosting) with the given
+# a JUCE of its own (the plug-in's modules, no plug-in hosting) with the given
 # sanitizer, for the test folders tests/tsan and tests/asan.
 
 # The framework as those tests compile it with their sanitizer: parameters, processor base and
@@ -11,16 +11,7 @@ function (kavor_add_sanitized_juce target sanitizer)
     set (options -fsanitize=${sanitizer} -g1 -fno-omit-frame-pointer)
 
     add_library (${target} STATIC "${PROJECT_SOURCE_DIR}/cmake/empty.cpp")
-    target_link_libraries (${target} PRIVATE
-        juce::juce_audio_processors
-        juce::juce_audio_basics
-        juce::juce_gui_extra
-        juce::juce_gui_basics
-        juce::juce_graphics
-        juce::juce_data_structures
-        juce::juce_events
-        juce::juce_core
-        PUBLIC juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+    target_link_libraries (${target} PRIVATE ${KAVOR_JUCE_MODULES} PUBLIC juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
     target_compile_definitions (${target} PUBLIC
         ${KAVOR_JUCE_DEFINITIONS}
         JUCE_PLUGINHOST_VST3=0
