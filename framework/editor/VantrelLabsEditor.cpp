@@ -73,6 +73,7 @@ VantrelLabsEditor::VantrelLabsEditor (VantrelLabsAudioProcessor& processorToEdit
     busyCount = 0;
 
     EditorRegistry::getInstance().add (this);
+    vnlProcessor.setLatencyEditorAttached (true);   // our frames take pending latency changes
 
     setOpaque (true);
 
@@ -92,6 +93,7 @@ VantrelLabsEditor::~VantrelLabsEditor()
         juce::Thread::sleep (10);
 
     EditorRegistry::getInstance().remove (this);
+    vnlProcessor.setLatencyEditorAttached (false);
 
     // No asynchronous menu result may reach a dying editor.
     juce::PopupMenu::dismissAllActiveMenus();
@@ -203,9 +205,32 @@ void VantrelLabsEditor::updateFrame()
     }
 
     updateControlStates();
+    takeLatencyChange();
 
     // The meter values the product editor asked for during this frame.
     vnlProcessor.sendValueRequests();
+}
+
+void VantrelLabsEditor::takeLatencyChange()
+{
+    if (! vnlProcessor.takeLatencyChangePending (true))
+        return;
+
+    const int requested = vnlProcessor.getRequestedLatency();
+
+    // The notice banner ("The plugin latency has been changed to ...") comes with the banner.
+    if (requested == vnlProcessor.getLatencySamples())
+        return;
+
+    // VST2 and VST3 hosts take a new latency while they play; the other wrappers get it from the
+    // processor when playback is prepared again.
+    const auto wrapper = vnlProcessor.wrapperType;
+
+    if (wrapper == juce::AudioProcessor::wrapperType_VST || wrapper == juce::AudioProcessor::wrapperType_VST3)
+    {
+        vnlProcessor.reportLatencySamples (requested);
+        vnlProcessor.flushParameterChanges();
+    }
 }
 
 void VantrelLabsEditor::showContextMenu (const juce::MouseEvent&, juce::PopupMenu&)

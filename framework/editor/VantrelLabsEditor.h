@@ -214,6 +214,9 @@ private:
     void readUiScaleAtOpening();
     void readFrameRateAtOpening();
     void setUpToolbarButtons();
+    /** A latency change the processor left pending while the host plays: reported to VST2 and
+        VST3 hosts from the frame. */
+    void takeLatencyChange();
 
     /** Frames of this editor running on the calling thread right now (a destructor called from
         inside updateFrame is one). */

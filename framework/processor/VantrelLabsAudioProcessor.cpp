@@ -8,8 +8,10 @@
 #include "framework/processor/ReaperApi.h"
 #include "framework/processor/ReaperHostCallback.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -158,6 +160,19 @@ namespace
         }
     }
 
+    /** How often a pending latency change is looked for while prepared: soon enough that the
+        next bounce after an automated quality change is aligned. */
+    constexpr int latencyPollMilliseconds = 50;
+
+    /** Float output never carries a subnormal: a host's buffer with one slows down every plug-in
+        after ours. Tiny double results (a long filter kernel's outer taps on the first samples)
+        would otherwise become float subnormals in the conversion. */
+    inline float toFloatWithoutSubnormal (double value) noexcept
+    {
+        const auto f = (float) value;
+        return std::abs (f) < std::numeric_limits<float>::min() ? 0.0f : f;
+    }
+
     /** Whether the host takes a new latency while audio runs: AAX, and AU in REAPER or Logic.
         Neither the format nor the host changes in a process, and PluginHostType builds strings
         from the host's path, which latency requests from the audio thread must not do. */
@@ -184,7 +199,8 @@ VantrelLabsAudioProcessor::VantrelLabsAudioProcessor (const BusesProperties& bus
       DataInterface (getCallbackLock(), entries),
       hub (manager, configFileName),
       version (productVersion),
-      hostTakesLatencyWhileRunning (takesLatencyWhileRunning (wrapperType))
+      hostTakesLatencyWhileRunning (takesLatencyWhileRunning (wrapperType)),
+      reportsLatencyWithoutEditor (wrapperType == wrapperType_VST || wrapperType == wrapperType_VST3)
 {
     const int count = hub.getParameterCount();
 
@@ -231,6 +247,7 @@ VantrelLabsAudioProcessor::VantrelLabsAudioProcessor (const BusesProperties& bus
 
 VantrelLabsAudioProcessor::~VantrelLabsAudioProcessor()
 {
+    latencyReporter.stopTimer();
     delete reaperHost.exchange (nullptr);
 
     auto& registry = ProcessorRegistry::getInstance();
@@ -267,24 +284,33 @@ void VantrelLabsAudioProcessor::prepareToPlay (double sampleRate, int maximumExp
 
     preparedWithEditorOpen.store (getActiveEditor() != nullptr);
     prepared.store (true);
+
+    if (reportsLatencyWithoutEditor)
+        latencyReporter.startTimer (latencyPollMilliseconds);
 }
 
 void VantrelLabsAudioProcessor::releaseResources()
 {
+    latencyReporter.stopTimer();
     prepared.store (false);
     requestedLatency.store (getLatencySamples());
     latencyChangePending.store (false);
 }
 
 //==============================================================================
+// JUCE's VST2 and VST3 wrappers call processBlockBypassed only for a processor that reports no
+// bypass parameter; ours reports one, so its state decides here which path a block takes.
+
 void VantrelLabsAudioProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
 {
-    processGuarded (buffer, [&] { processDoubleBlock (buffer, midi, false); });
+    const bool bypassed = isHostBypassOn();
+    processGuarded (buffer, [&] { processDoubleBlock (buffer, midi, bypassed); });
 }
 
 void VantrelLabsAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    processGuarded (buffer, [&] { processFloatBlock (buffer, midi, false); });
+    const bool bypassed = isHostBypassOn();
+    processGuarded (buffer, [&] { processFloatBlock (buffer, midi, bypassed); });
 }
 
 void VantrelLabsAudioProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
@@ -300,6 +326,11 @@ void VantrelLabsAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& 
 juce::AudioProcessorParameter* VantrelLabsAudioProcessor::getBypassParameter() const
 {
     return bypassAdapter;
+}
+
+bool VantrelLabsAudioProcessor::isHostBypassOn() const noexcept
+{
+    return bypassAdapter != nullptr && bypassAdapter->getValue() >= 0.5f;
 }
 
 //==============================================================================
@@ -376,7 +407,7 @@ void VantrelLabsAudioProcessor::convertAndProcess (juce::AudioBuffer<float>& buf
         auto* destination = buffer.getWritePointer (channel, start);
 
         for (int i = 0; i < frames; ++i)
-            destination[i] = (float) source[i];
+            destination[i] = toFloatWithoutSubnormal (source[i]);
     }
 }
 
@@ -780,6 +811,25 @@ void VantrelLabsAudioProcessor::reportLatencySamples (int samples)
 bool VantrelLabsAudioProcessor::takeLatencyChangePending (bool clear) noexcept
 {
     return clear ? latencyChangePending.exchange (false) : latencyChangePending.load();
+}
+
+void VantrelLabsAudioProcessor::setLatencyEditorAttached (bool attached) noexcept
+{
+    latencyEditors.fetch_add (attached ? 1 : -1);
+}
+
+void VantrelLabsAudioProcessor::reportPendingLatency()
+{
+    // An open editor takes the change in its frame update, with its notice: reporting here too
+    // would tell the host twice.
+    if (latencyEditors.load() > 0 || ! takeLatencyChangePending (true))
+        return;
+
+    const int samples = requestedLatency.load();
+
+    // JUCE's setter tells the host itself when the value changes.
+    if (samples != getLatencySamples())
+        setLatencySamples (samples);
 }
 
 //==============================================================================

@@ -159,6 +159,18 @@ public:
     void reportLatencySamples (int samples);
 
     bool takeLatencyChangePending (bool clear) noexcept;
+
+    /** An editor that takes pending latency changes in its frame update (and shows its notice)
+        says so while it is open; with none open, the VST2 and VST3 wrappers get a pending change
+        from the message thread shortly after it was asked for. */
+    void setLatencyEditorAttached (bool attached) noexcept;
+
+    /** On the message thread: reports a pending latency change to the host when no latency
+        editor is open. The VST2 and VST3 wrappers poll this while prepared. */
+    void reportPendingLatency();
+
+    /** Whether the host's bypass (the parameter flagged as host bypass) is on right now. */
+    bool isHostBypassOn() const noexcept;
     int getRequestedLatency() const noexcept        { return requestedLatency.load(); }
     /** REAPER's audio engine state when REAPER is bound and tells it, otherwise the prepared flag. */
     bool isHostAudioRunning() const noexcept;
@@ -259,6 +271,22 @@ private:
 
     // Set once on the thread that creates the plug-in, read by prepare, state and delivery calls.
     std::atomic<ReaperHostCallback*> reaperHost { nullptr };
+
+    std::atomic<int> latencyEditors { 0 };
+    const bool reportsLatencyWithoutEditor;
+
+    // While prepared in the VST2 and VST3 wrappers: brings a latency that the audio thread asked
+    // for to the host from the message thread. The audio thread only sets flags; it neither
+    // posts messages nor calls the host, so this polls.
+    struct LatencyReporter : public juce::Timer
+    {
+        explicit LatencyReporter (VantrelLabsAudioProcessor& p) : processor (p) {}
+        ~LatencyReporter() override { stopTimer(); }
+        void timerCallback() override { processor.reportPendingLatency(); }
+        VantrelLabsAudioProcessor& processor;
+    };
+
+    LatencyReporter latencyReporter { *this };
 
     // A host's program change arrives inside the wrapper's own parameter callback, where JUCE's
     // VST3 wrapper drops value notifications: the new values are told to the host right after,

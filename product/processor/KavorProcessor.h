@@ -12,7 +12,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 /**
     The compressor's processor: buses, parameters and factory presets, the block loop in slices of
@@ -546,6 +548,13 @@ private:
             getHub().addChangeBitsToAll (ChangeBits::dsp);
     }
 
+    /** The dry and delayed paths copy input samples as they are, so a subnormal from the host
+        would come back out; the output never carries one. */
+    static double withoutSubnormal (double value) noexcept
+    {
+        return std::abs (value) < std::numeric_limits<double>::min() ? 0.0 : value;
+    }
+
     static void loadGuarded (kavor::StereoBlock& block, const double* left, const double* right, int count) noexcept
     {
         block = {};
@@ -589,7 +598,11 @@ private:
                 router.processMono (block, block, bypassed);
             }
 
-            std::copy_n (block.samples, count, output.getWritePointer (0, offset));
+            auto* out = output.getWritePointer (0, offset);
+
+            for (int i = 0; i < count; ++i)
+                out[i] = withoutSubnormal (block.samples[i]);
+
             applyParameterChangesForSlice (count);
         }
     }
@@ -637,14 +650,14 @@ private:
 
                 for (int i = 0; i < count; ++i)
                 {
-                    left[i] = block.frames[i].left;
-                    right[i] = block.frames[i].right;
+                    left[i] = withoutSubnormal (block.frames[i].left);
+                    right[i] = withoutSubnormal (block.frames[i].right);
                 }
             }
             else
             {
                 for (int i = 0; i < count; ++i)
-                    left[i] = block.frames[i].left;
+                    left[i] = withoutSubnormal (block.frames[i].left);
             }
 
             applyParameterChangesForSlice (count);

@@ -259,3 +259,43 @@ TEST_F (EditorBaseTest, SharedFontsComeOnFirstUseAndGoWithTheLastProcessorAlsoWi
     TestEditor again (third);
     EXPECT_NE (SharedFonts::getInstance(), nullptr);
 }
+
+TEST_F (EditorBaseTest, AnOpenEditorTakesPendingLatencyChangesInItsFrame)
+{
+    struct Case { juce::AudioProcessor::WrapperType wrapper; int reportedAfterFrame; };
+    const Case cases[] = {
+        { juce::AudioProcessor::wrapperType_VST3, 100 },
+        { juce::AudioProcessor::wrapperType_VST, 100 },
+        { juce::AudioProcessor::wrapperType_AudioUnit, 0 },   // reported when playback is prepared again
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::AudioProcessor::setTypeOfNextNewPlugin (c.wrapper);
+        EditorTestProcessor processor;
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+
+        processor.prepareToPlay (44100.0, 256);   // the host plays: the change waits
+        auto editor = std::make_unique<TestEditor> (processor);
+        editor->setFrameRate (5);                 // the test drives the frames itself
+        processor.setLatencySamplesDeferred (100);
+        ASSERT_TRUE (processor.takeLatencyChangePending (false));
+
+        // With the editor open, the processor leaves the change to it.
+        processor.reportPendingLatency();
+        EXPECT_EQ (processor.getLatencySamples(), 0) << c.wrapper;
+
+        editor->updateFrame();
+        EXPECT_EQ (processor.getLatencySamples(), c.reportedAfterFrame) << c.wrapper;
+        EXPECT_FALSE (processor.takeLatencyChangePending (false)) << c.wrapper;
+
+        // Closed, the editor no longer claims the changes.
+        editor.reset();
+        processor.setLatencySamplesDeferred (200);
+        processor.reportPendingLatency();
+        if (c.wrapper != juce::AudioProcessor::wrapperType_AudioUnit)
+            EXPECT_EQ (processor.getLatencySamples(), 200) << c.wrapper;
+
+        processor.releaseResources();
+    }
+}

@@ -543,7 +543,7 @@ TEST_F (ProcessorLifecycleTest, PrepareRecordsWhetherAnEditorWasOpen)
 
 namespace
 {
-    enum class LatencyAction { prepare, release, request, report, take };
+    enum class LatencyAction { prepare, release, request, report, take, messages, attachEditor, detachEditor };
 
     struct LatencyStep
     {
@@ -596,7 +596,38 @@ TEST_F (ProcessorLifecycleTest, LatencyRequestsFollowTheRule)
             { A::request, 100, 0, 100, true, 0 } } },
         { "AU outside REAPER and Logic waits", juce::AudioProcessor::wrapperType_AudioUnit, {
             { A::prepare, 0, 0, 0, false, 0 },
-            { A::request, 100, 0, 100, true, 0 } } },
+            { A::request, 100, 0, 100, true, 0 },
+            { A::messages, 0, 0, 100, true, 0 } } },
+        // With no editor open to take a pending change, the VST2 and VST3 wrappers get it from
+        // the message thread soon after, once.
+        { "VST3 without an editor: reported from the message thread", vst3, {
+            { A::prepare, 0, 0, 0, false, 0 },
+            { A::request, 100, 0, 100, true, 0 },
+            { A::messages, 0, 100, 100, false, 1 },
+            { A::messages, 0, 100, 100, false, 1 } } },
+        { "VST2 without an editor: reported from the message thread", juce::AudioProcessor::wrapperType_VST, {
+            { A::prepare, 0, 0, 0, false, 0 },
+            { A::request, 64, 0, 64, true, 0 },
+            { A::messages, 0, 64, 64, false, 1 } } },
+        { "an open latency editor takes the change itself", vst3, {
+            { A::prepare, 0, 0, 0, false, 0 },
+            { A::attachEditor, 0, 0, 0, false, 0 },
+            { A::request, 100, 0, 100, true, 0 },
+            { A::messages, 0, 0, 100, true, 0 },
+            { A::take, 0, 0, 100, false, 0, true },
+            { A::detachEditor, 0, 0, 100, false, 0 },
+            { A::messages, 0, 0, 100, false, 0 } } },
+        { "a change still pending when the editor closes is reported", vst3, {
+            { A::prepare, 0, 0, 0, false, 0 },
+            { A::attachEditor, 0, 0, 0, false, 0 },
+            { A::request, 100, 0, 100, true, 0 },
+            { A::detachEditor, 0, 0, 100, true, 0 },
+            { A::messages, 0, 100, 100, false, 1 } } },
+        { "released: nothing polls", vst3, {
+            { A::prepare, 0, 0, 0, false, 0 },
+            { A::request, 100, 0, 100, true, 0 },
+            { A::release, 0, 0, 0, false, 0 },
+            { A::messages, 0, 0, 0, false, 0 } } },
         // The stale case: a direct report moves the host away from the request; asking for the
         // old request again must reach the host.
         { "a direct report becomes the request", vst3, {
@@ -636,6 +667,9 @@ TEST_F (ProcessorLifecycleTest, LatencyRequestsFollowTheRule)
                 case A::request: processor->setLatencySamplesDeferred (step.value); break;
                 case A::report:  processor->reportLatencySamples (step.value); break;
                 case A::take:    taken = processor->takeLatencyChangePending (true); break;
+                case A::messages: juce::MessageManager::getInstance()->runDispatchLoopUntil (300); break;
+                case A::attachEditor: processor->setLatencyEditorAttached (true); break;
+                case A::detachEditor: processor->setLatencyEditorAttached (false); break;
             }
 
             EXPECT_EQ (processor->getLatencySamples(), step.expectedReported) << where;

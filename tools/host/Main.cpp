@@ -3,12 +3,14 @@
 //   kavor-host PLUGIN [options]
 //     --info                    print name, buses, latency, programs and parameters
 //     --in FILE.wav             render FILE through the plug-in
-//     --out FILE.wav            where the rendered audio goes
+//     --out FILE.wav            where the rendered audio goes (32-bit float WAV, not latency-compensated)
 //     --sidechain FILE.wav      feed FILE to the second input bus
 //     --block N                 block size (default 512)
 //     --double                  process in double precision
 //     --mono                    mono main bus
-//     --param KEY=VALUE         set a parameter by id, name or #index (VALUE as text, or @0.5 normalised); repeatable
+//     --param KEY=VALUE         set a parameter by id, name or #index to a display text (Thresh.=-20,
+//                               Quality=Eco) or a normalised value (@0.5); repeatable. A text the
+//                               parameter never shows is an error.
 //     --program N               select program N before rendering
 //     --load-state FILE         restore the state blob from FILE first
 //     --save-state FILE         write the state blob to FILE at the end
@@ -98,6 +100,13 @@ namespace
                 return fail ("unknown option " + arg);
         }
 
+        if ((inFile == juce::File()) != (outFile == juce::File()))
+            return fail (inFile == juce::File() ? "--out needs --in (the audio to render)"
+                                                : "--in needs --out (where the rendered audio goes)");
+
+        if (sidechainFile != juce::File() && inFile == juce::File())
+            return fail ("--sidechain needs --in and --out");
+
         juce::AudioBuffer<double> input, sidechain;
         if (inFile != juce::File())
         {
@@ -150,9 +159,17 @@ namespace
             plugin->setCurrentProgram (program);
         }
 
+        // Parameters set below must not be overtaken by the plug-in's late report of the
+        // program's or the state's values.
+        kavorhost::settleMessages();
+
         for (const auto& assignment : assignments)
             if (! kavorhost::setParameterFromAssignment (*plugin, assignment, error))
                 return fail (error);
+
+        // A plug-in reports a program's or a state's values from its message thread: what is
+        // printed or saved must come after those reports.
+        kavorhost::settleMessages();
 
         if (info || (inFile == juce::File() && snapshotFile == juce::File()))
             std::cout << kavorhost::describePlugin (*plugin);
@@ -166,7 +183,7 @@ namespace
             std::cout << "rendered " << result.audioSeconds << " s in " << result.wallSeconds << " s, realtime factor "
                       << result.realtimeFactor() << ", latency " << result.latencySamples << " samples" << std::endl;
 
-            if (outFile != juce::File() && ! kavorhost::writeAudioFile (outFile, result.output, options.sampleRate, error))
+            if (! kavorhost::writeAudioFile (outFile, result.output, options.sampleRate, error))
                 return fail (error);
         }
 
@@ -180,6 +197,7 @@ namespace
 
         if (saveStateFile != juce::File())
         {
+            kavorhost::settleMessages();
             juce::MemoryBlock state;
             plugin->getStateInformation (state);
             if (! saveStateFile.replaceWithData (state.getData(), state.getSize()))

@@ -1,5 +1,10 @@
 #include "PluginHost.h"
 
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <optional>
+
 namespace kavorhost
 {
 
@@ -192,6 +197,194 @@ juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin,
     return nullptr;
 }
 
+namespace
+{
+    /** The leading number of a text ("-20.0 dB" gives -20), or nothing when it has none. Decimal
+        places are counted so that a display text's resolution is known. */
+    std::optional<double> leadingNumber (const juce::String& text, int* decimals = nullptr)
+    {
+        const auto trimmed = text.trim();
+        auto p = trimmed.getCharPointer();
+        juce::String digits;
+
+        if (*p == '-' || *p == '+')
+            digits << *p++;
+
+        bool seenDigit = false, seenPoint = false;
+        int places = 0;
+
+        for (;; ++p)
+        {
+            const auto c = *p;
+
+            if (juce::CharacterFunctions::isDigit (c))
+            {
+                seenDigit = true;
+                places += seenPoint ? 1 : 0;
+                digits << c;
+            }
+            else if ((c == '.' || c == ',') && ! seenPoint)
+            {
+                seenPoint = true;
+                digits << '.';
+            }
+            else
+            {
+                break;
+            }
+        }
+
+        if (! seenDigit)
+            return {};
+
+        if (decimals != nullptr)
+            *decimals = places;
+
+        return digits.getDoubleValue();
+    }
+
+    /** Whether a parameter showing `shown` holds what `asked` asks for: the same words ignoring
+        case, or the same number at the resolution the parameter shows. */
+    bool displayMatches (const juce::String& shown, const juce::String& asked)
+    {
+        if (shown.trim().equalsIgnoreCase (asked.trim()))
+            return true;
+
+        int places = 0;
+        const auto shownNumber = leadingNumber (shown, &places);
+        const auto askedNumber = leadingNumber (asked);
+
+        if (! shownNumber || ! askedNumber)
+            return false;
+
+        const auto halfStep = 0.5 * std::pow (10.0, -places);
+        return std::abs (*shownNumber - *askedNumber) <= halfStep * (1.0 + 1e-9);
+    }
+
+    /** The current value's text for a value set only to look at it. */
+    juce::String textAt (juce::AudioProcessorParameter& parameter, float normalised)
+    {
+        parameter.setValue (normalised);
+        return parameter.getCurrentValueAsText();
+    }
+
+    /** The normalised value that stands for the run of values showing the same text around
+        seed (where shows is true): an end of the range when the run reaches it, else the run's
+        middle, its edges found by bisection from outside points known not to show it. */
+    template <typename Shows>
+    float middleOfRun (Shows&& shows, float seed, float outsideBelow, float outsideAbove)
+    {
+        const auto edge = [&] (float inside, float outside)
+        {
+            for (int i = 0; i < 40; ++i)
+            {
+                const float middle = 0.5f * (inside + outside);
+                (shows (middle) ? inside : outside) = middle;
+            }
+
+            return inside;
+        };
+
+        if (shows (0.0f) && outsideBelow <= 0.0f)
+            return 0.0f;
+
+        if (shows (1.0f) && outsideAbove >= 1.0f)
+            return 1.0f;
+
+        return 0.5f * (edge (seed, outsideBelow) + edge (seed, outsideAbove));
+    }
+
+    /** VST2 hosting can neither turn a text into a value nor show the text of any value but the
+        current one, so the value is searched: among the steps of a discrete parameter; for a
+        number, by bisection on the displayed number (a continuous parameter's display rises or
+        falls with its value); for words, on a fine grid. Leaves the parameter at its old value;
+        false when no value shows the text. */
+    bool searchValueForText (juce::AudioProcessorParameter& parameter, const juce::String& asked, float& result)
+    {
+        const float old = parameter.getValue();
+        const auto shows = [&] (float v) { return displayMatches (textAt (parameter, v), asked); };
+        const auto found = [&] (float v) { result = v; parameter.setValue (old); return true; };
+        const int steps = parameter.getNumSteps();
+
+        if (parameter.isDiscrete() && steps >= 2 && steps <= 4096)
+        {
+            for (int k = 0; k < steps; ++k)
+                if (shows ((float) k / (float) (steps - 1)))
+                    return found ((float) k / (float) (steps - 1));
+        }
+        else if (const auto target = leadingNumber (asked))
+        {
+            const auto numberAt = [&] (float v) { return leadingNumber (textAt (parameter, v)); };
+            const auto low = numberAt (0.0f), high = numberAt (1.0f);
+
+            if (low && high)
+            {
+                // The first value whose display reaches the target: it shows the text when any does.
+                const double sign = *high >= *low ? 1.0 : -1.0;
+                float below = 0.0f, above = 1.0f;
+
+                if (! shows (0.0f))
+                {
+                    for (int i = 0; i < 40; ++i)
+                    {
+                        const float middle = 0.5f * (below + above);
+                        const auto shown = numberAt (middle);
+                        const bool reached = shows (middle) || (shown && sign * *shown > sign * *target);
+                        (reached ? above : below) = middle;
+                    }
+                }
+                else
+                {
+                    above = 0.0f;
+                }
+
+                if (shows (above))
+                    return found (middleOfRun (shows, above, above > 0.0f ? below : 0.0f, 1.0f));
+            }
+        }
+        else
+        {
+            constexpr int gridSteps = 1000;
+
+            for (int k = 0; k <= gridSteps; ++k)
+            {
+                const float v = (float) k / gridSteps;
+
+                if (! shows (v))
+                    continue;
+
+                int end = k;
+
+                while (end < gridSteps && shows ((float) (end + 1) / gridSteps))
+                    ++end;
+
+                return found (middleOfRun (shows, v, (float) (k - 1) / gridSteps, (float) (end + 1) / gridSteps));
+            }
+        }
+
+        parameter.setValue (old);
+        return false;
+    }
+}
+
+bool findValueForText (juce::AudioPluginInstance& plugin, juce::AudioProcessorParameter& parameter,
+                       const juce::String& text, float& normalised)
+{
+    if (plugin.getPluginDescription().pluginFormatName == "VST")
+        return searchValueForText (parameter, text, normalised);
+
+    // VST3 turns text into a value and shows any value's text: the answer is checked, since a
+    // plug-in answers text it cannot read with some value of its own choosing.
+    const float candidate = parameter.getValueForText (text);
+
+    if (! std::isfinite (candidate) || candidate < 0.0f || candidate > 1.0f
+        || ! displayMatches (parameter.getText (candidate, 1024), text))
+        return false;
+
+    normalised = candidate;
+    return true;
+}
+
 bool setParameterFromAssignment (juce::AudioPluginInstance& plugin, const juce::String& assignment, juce::String& errorMessage)
 {
     if (! assignment.containsChar ('='))
@@ -211,13 +404,48 @@ bool setParameterFromAssignment (juce::AudioPluginInstance& plugin, const juce::
     }
 
     float normalised = 0.0f;
-    if (text.startsWithChar ('@'))
-        normalised = text.substring (1).getFloatValue();
-    else
-        normalised = parameter->getValueForText (text);
 
-    parameter->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, normalised));
+    if (text.startsWithChar ('@'))
+    {
+        const auto number = text.substring (1).trim();
+        normalised = number.getFloatValue();
+
+        if (! number.containsOnly ("0123456789.+-eE") || number.isEmpty() || ! std::isfinite (normalised)
+            || normalised < 0.0f || normalised > 1.0f)
+        {
+            errorMessage = "parameter \"" + parameter->getName (1024) + "\": \"" + text
+                         + "\" is not a normalised value from @0 to @1";
+            return false;
+        }
+    }
+    else if (! findValueForText (plugin, *parameter, text, normalised))
+    {
+        errorMessage = "parameter \"" + parameter->getName (1024) + "\" has no value \"" + text + "\"";
+        return false;
+    }
+
+    parameter->setValueNotifyingHost (normalised);
     return true;
+}
+
+void settleMessages()
+{
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+
+    if (messageManager == nullptr || ! messageManager->isThisTheMessageThread())
+        return;
+
+    // A marker posted behind the plug-in's own messages is handled after them; a few rounds
+    // catch messages that those messages post in turn.
+    for (int round = 0; round < 4; ++round)
+    {
+        auto handled = std::make_shared<std::atomic<bool>> (false);
+        juce::MessageManager::callAsync ([handled] { handled->store (true); });
+        const auto deadline = juce::Time::getMillisecondCounter() + 5000;
+
+        while (! handled->load() && juce::Time::getMillisecondCounter() < deadline)
+            messageManager->runDispatchLoopUntil (2);
+    }
 }
 
 juce::String describePlugin (juce::AudioPluginInstance& plugin)

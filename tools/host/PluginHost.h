@@ -48,8 +48,20 @@ RenderResult render (juce::AudioPluginInstance& plugin,
 // Finds a parameter by its id (the host-side id), by its name ignoring case, or as "#N" by its index.
 juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& idOrName);
 
-// "key=value": value as text through the parameter's own parser, or "key=@0.25" as a normalised value.
+// The normalised value whose display text is `text` (a number at the resolution the parameter
+// shows, or the words it shows). VST3 plug-ins convert text themselves (the answer is checked);
+// on VST2, which can show only the current value's text, the value is searched. False when no
+// value of the parameter shows that text.
+bool findValueForText (juce::AudioPluginInstance& plugin, juce::AudioProcessorParameter& parameter,
+                       const juce::String& text, float& normalised);
+
+// "key=value": value as a display text ("Thresh.=-20", "Quality=Eco"), or "key=@0.25" as a
+// normalised value. A text that no value of the parameter shows is an error; nothing is set then.
 bool setParameterFromAssignment (juce::AudioPluginInstance& plugin, const juce::String& assignment, juce::String& errorMessage);
+
+// Runs the message loop until what the plug-in posted to the message thread so far (reports of
+// changed values, latency) has been handled. Does nothing off the message thread.
+void settleMessages();
 
 juce::String describePlugin (juce::AudioPluginInstance& plugin);
 
