@@ -112,6 +112,58 @@ namespace
     }
 }
 
+PrivateDisplay::~PrivateDisplay()
+{
+    stop();
+}
+
+void PrivateDisplay::stop()
+{
+    // Waiting reaps the server, so that no defunct process stays behind.
+    if (server.isRunning())
+        server.kill();
+
+    server.waitForProcessToFinish (2000);
+}
+
+bool PrivateDisplay::start (juce::String& errorMessage)
+{
+    // Display numbers well above the ones xvfb-run and desktops use; a number whose lock file or
+    // socket exists belongs to another server.
+    for (int number = 110; number < 140; ++number)
+    {
+        const juce::String name (":" + juce::String (number));
+        const juce::File socket ("/tmp/.X11-unix/X" + juce::String (number));
+
+        if (socket.exists() || juce::File ("/tmp/.X" + juce::String (number) + "-lock").exists())
+            continue;
+
+        if (! server.start (juce::StringArray { "Xvfb", name, "-screen", "0", "1600x1200x24", "-nolisten", "tcp" }, 0))
+        {
+            errorMessage = "--editor-snapshot needs an X display, and Xvfb could not be started";
+            return false;
+        }
+
+        // The server creates its socket once it accepts clients; a server that ends at once lost
+        // the number to another one starting at the same moment.
+        for (int wait = 0; wait < 100 && server.isRunning(); ++wait)
+        {
+            if (socket.exists())
+            {
+                setenv ("DISPLAY", name.toRawUTF8(), 1);
+                return true;
+            }
+
+            juce::Thread::sleep (50);
+        }
+
+        stop();
+    }
+
+    errorMessage = "--editor-snapshot needs an X display, and no private one could be started";
+    return false;
+}
+
 bool storeEditorScale (float scale, juce::String& errorMessage)
 {
     const auto file = getProductConfigFile();
@@ -153,7 +205,7 @@ bool writeEditorSnapshot (juce::AudioPluginInstance& plugin, const juce::File& p
 {
     if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
     {
-        errorMessage = "--editor-snapshot needs an X display (run it under xvfb-run)";
+        errorMessage = "--editor-snapshot needs an X display";
         return false;
     }
 

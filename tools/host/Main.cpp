@@ -15,7 +15,8 @@
 //     --load-state FILE         restore the state blob from FILE first
 //     --save-state FILE         write the state blob to FILE at the end
 //     --editor-snapshot FILE    open the plug-in's editor after everything above, let it run for a
-//                               moment and write a PNG of it (needs an X display, e.g. xvfb-run)
+//                               moment and write a PNG of it (on the X display, or on a private
+//                               Xvfb when none is set)
 //     --scale S                 the editor's UI scale for the snapshot: 1, 1.25 or 1.5 (stored in
 //                               the product's settings file before the plug-in loads)
 
@@ -40,7 +41,7 @@ namespace
                      "                  [--editor-snapshot FILE.png [--scale 1|1.25|1.5]]\n";
     }
 
-    int run (const juce::StringArray& args)
+    int run (const juce::StringArray& args, kavorhost::PrivateDisplay& privateDisplay)
     {
         if (args.size() < 1 || args[0] == "--help" || args[0] == "-h")
         {
@@ -140,6 +141,12 @@ namespace
                 return fail (error);
         }
 
+        // The snapshot reads the window back from an X server: without a display, one of our own,
+        // started before the plug-in loads so that its copy of JUCE finds it as well.
+        if (snapshotFile != juce::File() && juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty()
+            && ! privateDisplay.start (error))
+            return fail (error);
+
         auto plugin = kavorhost::loadPlugin (pluginFile, options.sampleRate, juce::jmax (1, options.blockSize), error);
         if (plugin == nullptr)
             return fail (error);
@@ -210,9 +217,12 @@ namespace
 
 int main (int argc, char** argv)
 {
+    // Outlives JUCE, so that no X connection of ours or of the plug-in sees its server go.
+    kavorhost::PrivateDisplay privateDisplay;
+
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
     juce::StringArray args;
     for (int i = 1; i < argc; ++i)
         args.add (juce::CharPointer_UTF8 (argv[i]));
-    return run (args);
+    return run (args, privateDisplay);
 }
