@@ -81,9 +81,9 @@ namespace
     }
 
     // Without a window manager some of the atoms JUCE asks about do not exist, and X reports an
-    // error for each; by the time the window opens Xlib's default handler (which ends the
-    // process) may be back in place, as the plug-in's own copy of JUCE installs and removes its
-    // handlers too. These errors are harmless here: they are ignored while the snapshot runs.
+    // error for each. JUCE installs its forgiving X error handlers only inside a JUCEApplication,
+    // which kavor-host is not, so Xlib's default handler would end the process: these harmless
+    // errors are ignored while the snapshot runs.
     int ignoreXError (Display*, XErrorEvent*)
     {
         return 0;
