@@ -72,7 +72,8 @@ if (KAVOR_BUILD_TESTS)
         JUCE_PLUGINHOST_LADSPA=0
         JUCE_PLUGINHOST_LV2=0
         JUCE_STANDALONE_APPLICATION=1
-        JUCE_MODAL_LOOPS_PERMITTED=1)   # lets tests run the message loop for a while
+        JUCE_MODAL_LOOPS_PERMITTED=1    # lets tests run the message loop for a while
+        JUCE_LOG_ASSERTIONS=1)          # assertions are checked and logged in every build: tests fail on them
     # Consumers see the modules' headers and flags without compiling the modules again.
     target_include_directories (kavor_juce_host INTERFACE
         $<TARGET_PROPERTY:kavor_juce_host,INCLUDE_DIRECTORIES>)

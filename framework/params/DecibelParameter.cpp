@@ -1,6 +1,6 @@
 #include "framework/params/DecibelParameter.h"
 
-#include "product/dsp/Decibels.h"
+#include "framework/params/Decibels.h"
 
 DecibelParameter::DecibelParameter (const juce::String& idArgument, const juce::String& nameArgument,
                                     const juce::String& unitArgument, double minimumArgument,
@@ -15,7 +15,7 @@ DecibelParameter::DecibelParameter (const juce::String& idArgument, const juce::
 double DecibelParameter::getDspValue() const
 {
     // The DSP hears exactly the gain the display shows.
-    return kavor::decibelsToGain (roundForDisplay (getValue()));
+    return vnl::decibelsToGain (roundForDisplay (getValue()));
 }
 
 bool DecibelParameter::isLinearScale() const

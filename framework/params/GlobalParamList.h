@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/params/ParamList.h"
-#include "framework/processor/ConfigFile.h"
+#include "framework/params/ConfigFile.h"
 
 /**
     The seven preferences that the maker's products share through "global.conf" in the maker's

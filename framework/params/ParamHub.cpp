@@ -1,7 +1,7 @@
 #include "framework/params/ParamHub.h"
 
 #include "framework/params/ParamManager.h"
-#include "framework/processor/ConfigFile.h"
+#include "framework/params/ConfigFile.h"
 
 #include <cmath>
 

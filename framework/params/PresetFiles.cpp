@@ -2,7 +2,7 @@
 // ParamManager members; the configuration file helpers come from ConfigFile.h.
 
 #include "framework/params/ParamManager.h"
-#include "framework/processor/ConfigFile.h"
+#include "framework/params/ConfigFile.h"
 
 #include <algorithm>
 #include <cmath>

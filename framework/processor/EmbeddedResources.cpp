@@ -4,20 +4,6 @@
 
 namespace EmbeddedResources
 {
-    namespace
-    {
-        // The same hash the generator stores in the table: hash * 31 + byte, wrapping at 32 bits.
-        std::uint32_t hashName (const char* name)
-        {
-            std::uint32_t hash = 0;
-
-            for (auto* c = name; *c != 0; ++c)
-                hash = hash * 31u + static_cast<unsigned char> (*c);
-
-            return hash;
-        }
-    }
-
     const char* getNamedResource (const char* resourceNameUtf8, int& dataSizeInBytes)
     {
         dataSizeInBytes = 0;
@@ -25,15 +11,18 @@ namespace EmbeddedResources
         if (resourceNameUtf8 == nullptr || *resourceNameUtf8 == 0)
             return nullptr;
 
-        const auto hash = hashName (resourceNameUtf8);
+        int size = 0;
+        const char* data = EmbeddedResourceData::getNamedResource (resourceNameUtf8, size);
 
-        for (int i = 0; i < namedResourceListSize; ++i)
+        if (data == nullptr)
+            return nullptr;
+
+        for (int i = 0; i < EmbeddedResourceData::namedResourceListSize; ++i)
         {
-            // The hash only narrows the search: different names can share one, so the name decides.
-            if (Table::nameHashes[i] == hash && std::strcmp (namedResourceList[i], resourceNameUtf8) == 0)
+            if (std::strcmp (EmbeddedResourceData::namedResourceList[i], resourceNameUtf8) == 0)
             {
-                dataSizeInBytes = Table::sizes[i];
-                return reinterpret_cast<const char*> (Table::data[i]);
+                dataSizeInBytes = size;
+                return data;
             }
         }
 

@@ -1,8 +1,7 @@
 #include "framework/processor/VantrelLabsAudioProcessor.h"
 
-#include "framework/editor/lookandfeel/SharedFonts.h"
 #include "framework/params/ParamManager.h"
-#include "framework/processor/ConfigFile.h"
+#include "framework/params/ConfigFile.h"
 #include "framework/processor/HostParameterAdapter.h"
 #include "framework/processor/ProcessorRegistry.h"
 #include "framework/processor/ReaperApi.h"
@@ -255,9 +254,9 @@ VantrelLabsAudioProcessor::~VantrelLabsAudioProcessor()
 
     if (registry.remove (this))
     {
-        // The last instance of the module frees what all instances shared; the next one to come
-        // loads them again on first use.
-        SharedFonts::deleteInstance();
+        // The last instance of the module frees what all instances shared (the fonts first, then
+        // the configuration tree); the next one to come loads them again on first use.
+        registry.runLastInstanceActions();
         freeConfigXml();
     }
 }

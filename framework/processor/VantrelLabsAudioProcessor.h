@@ -32,12 +32,15 @@ class VantrelLabsAudioProcessor : public juce::AudioProcessor,
 public:
     using VantrelLabsAudioProcessorParameter = HostParameterAdapter;
 
-    static constexpr const char* productName = "VNL Kavor XQ";
-    static constexpr const char* productVersion = "1.0.4";
-    static constexpr const char* configFileName = "VNL Kavor XQ.conf";
+    // The product's identity comes from the build, as every JUCE plug-in's does: the name and
+    // version that the format wrappers report, and the file and tag names made from them.
+    static constexpr const char* productName = JucePlugin_Name;
+    static constexpr const char* productVersion = JucePlugin_VersionString;
+    /** The product's configuration file in the maker's folder: "<product name>.conf". */
+    inline static const juce::String configFileName { juce::String (productName) + ".conf" };
     static constexpr const char* preferencesFileName = "global.conf";
     /** The root tag of the state blob: the product name without blanks. */
-    static constexpr const char* stateRootTag = "VNLKavorXQ";
+    inline static const juce::String stateRootTag { juce::String (productName).removeCharacters (" ") };
     static constexpr const char* extraStateTag = "param";
 
     /** The rotation's step and the delivery limit's unit. */
@@ -77,8 +80,9 @@ public:
     bool isMidiEffect() const override             { return false; }
     juce::AudioProcessorParameter* getBypassParameter() const override;
 
+    /** A product that has an editor overrides both; the base offers none, and says so. */
     juce::AudioProcessorEditor* createEditor() override   { return nullptr; }
-    bool hasEditor() const override                        { return true; }
+    bool hasEditor() const override                        { return false; }
 
     int getNumPrograms() override;
     int getCurrentProgram() override;

@@ -1,6 +1,6 @@
 #include "DspFunctions.h"
 
-#include "FilterDesign.h"
+#include "filters/FilterDesign.h"
 
 namespace kavor
 {

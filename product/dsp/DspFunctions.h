@@ -2,7 +2,7 @@
 
 #include "DoublePair.h"
 #include "DspBlocks.h"
-#include "FilterCoefficients.h"
+#include "filters/FilterCoefficients.h"
 
 namespace kavor
 {

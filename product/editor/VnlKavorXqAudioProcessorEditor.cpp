@@ -21,3 +21,8 @@ void VnlKavorXqAudioProcessorEditor::resized()
     VantrelLabsEditor::resized();
     parameterList.setBounds (getLocalBounds().withTrimmedTop (getToolbarHeight()));
 }
+
+juce::AudioProcessorEditor* VnlKavorXqAudioProcessor::createEditor()
+{
+    return new VnlKavorXqAudioProcessorEditor (*this);
+}

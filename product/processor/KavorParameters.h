@@ -16,6 +16,9 @@ namespace KavorParameters
         count
     };
 
+    /** The values of Quality, as the engine takes them. */
+    enum QualityLevel { live, eco, precise, insane };
+
     constexpr int presetSlotCount = 38;
     constexpr int userSlotCount = 24;
 

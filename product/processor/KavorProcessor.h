@@ -5,7 +5,7 @@
 #include "framework/processor/VantrelLabsAudioProcessor.h"
 #include "product/dsp/Decibels.h"
 #include "product/dsp/DspBlocks.h"
-#include "product/dsp/EngineRouter.h"
+#include "product/dsp/engine/EngineRouter.h"
 #include "product/processor/KavorParameters.h"
 #include "product/processor/KavorValueLists.h"
 
@@ -167,11 +167,11 @@ public:
             if (side)
             {
                 auto sidechain = getBusBuffer (buffer, true, 1);
-                runMonoSlices (mainInput, mainOutput, &sidechain);
+                runSlices<kavor::MonoBlock> (mainInput, mainOutput, &sidechain);
             }
             else
             {
-                runMonoSlices (mainInput, mainOutput, nullptr);
+                runSlices<kavor::MonoBlock> (mainInput, mainOutput, nullptr);
             }
 
             return;
@@ -190,11 +190,11 @@ public:
                 return;
 
             auto sidechain = getBusBuffer (buffer, true, 1);
-            runStereoSlices (mainInput, mainOutput, &sidechain);
+            runSlices<kavor::StereoBlock> (mainInput, mainOutput, &sidechain);
             return;
         }
 
-        runStereoSlices (mainInput, mainOutput, nullptr);
+        runSlices<kavor::StereoBlock> (mainInput, mainOutput, nullptr);
     }
 
     void parameterChanged (int index) override
@@ -305,7 +305,7 @@ public:
                 router.setLoFi (hub.getParameter (LoFi)->isOn());
 
                 // Saturation at Live quality depends on LoFi.
-                if (hub.getDspIntValue (Quality) == 0)
+                if (hub.getDspIntValue (Quality) == live)
                     hub.markForDsp (SatOn);
 
                 break;
@@ -495,13 +495,15 @@ private:
     {
         using namespace KavorParameters;
 
+        kavor::CurveSettings curve;
         const bool relax = readOn (ReleaseRelax);
-        const double wt = read (WidthThreshold);
-        const bool sp = readOn (RatioSpecial);
-        const double th = read (Threshold);
-        const double k = read (Knee);
-        const double ra = read (Ratio);
-        router.setCurve (ra, k, th, sp, ! relax, wt);
+        const double widthThreshold = read (WidthThreshold);
+        curve.ratioSpecial = readOn (RatioSpecial);
+        curve.threshold = read (Threshold);
+        curve.knee = read (Knee);
+        curve.ratio = read (Ratio);
+        curve.kneeStartFlag = ! relax;
+        router.setCurve (curve, widthThreshold);
     }
 
     /** The quality the engine should run: the parameter's, or Insane while the host renders
@@ -510,7 +512,7 @@ private:
     int effectiveQuality (int parameterQuality) const
     {
         if (isNonRealtime() && isAlwaysHighestQuality())
-            return 3;
+            return KavorParameters::insane;
 
         return parameterQuality;
     }
@@ -555,60 +557,65 @@ private:
         return std::abs (value) < std::numeric_limits<double>::min() ? 0.0 : value;
     }
 
-    static void loadGuarded (kavor::StereoBlock& block, const double* left, const double* right, int count) noexcept
+    // One slice in and out of the engine, for either block type. The mono path takes channel 0
+    // as it is (the mono engine zeroes a bad slice itself); the stereo path guards while it loads.
+    static void load (kavor::MonoBlock& block, const juce::AudioBuffer<double>& buffer, int offset, int count, int) noexcept
     {
+        block.count = count;
+        std::copy_n (buffer.getReadPointer (0, offset), count, block.samples);
+    }
+
+    static void load (kavor::StereoBlock& block, const juce::AudioBuffer<double>& buffer, int offset, int count, int right) noexcept
+    {
+        const auto* l = buffer.getReadPointer (0, offset);
+        const auto* r = buffer.getReadPointer (right, offset);
+
         block = {};
         block.count = count;
 
         for (int i = 0; i < count; ++i)
-            block.frames[i] = { left[i], right[i] };
+            block.frames[i] = { l[i], r[i] };
 
         Router::guard (block);
     }
 
-    void runMonoSlices (juce::AudioBuffer<double>& input, juce::AudioBuffer<double>& output,
-                        const juce::AudioBuffer<double>* sidechain)
+    void process (kavor::MonoBlock& block, kavor::MonoBlock& side, bool bypassed)        { router.processMono (block, side, bypassed); }
+    void process (kavor::StereoBlock& block, kavor::StereoBlock& side, bool bypassed)    { router.processBlock (block, side, bypassed); }
+
+    static void store (const kavor::MonoBlock& block, juce::AudioBuffer<double>& output, int offset, int count) noexcept
     {
-        const int frames = input.getNumSamples();
-        const bool bypassed = hostBypass.load (std::memory_order_relaxed);
+        auto* out = output.getWritePointer (0, offset);
 
-        if (input.getNumChannels() < 1 || output.getNumChannels() < 1)
-            return;
+        for (int i = 0; i < count; ++i)
+            out[i] = withoutSubnormal (block.samples[i]);
+    }
 
-        // A sidechain bus the host gave no channels: the audio serves as its own sidechain.
-        if (sidechain != nullptr && sidechain->getNumChannels() < 1)
-            sidechain = nullptr;
+    static void store (const kavor::StereoBlock& block, juce::AudioBuffer<double>& output, int offset, int count) noexcept
+    {
+        auto* left = output.getWritePointer (0, offset);
 
-        for (int offset = 0; offset < frames; offset += sliceLength)
+        if (output.getNumChannels() > 1)
         {
-            const int count = juce::jmin (sliceLength, frames - offset);
-            kavor::MonoBlock block;
-            block.count = count;
-            std::copy_n (input.getReadPointer (0, offset), count, block.samples);
-
-            if (sidechain != nullptr)
-            {
-                kavor::MonoBlock side;
-                side.count = juce::jmin (sliceLength, sidechain->getNumSamples() - offset);
-                std::copy_n (sidechain->getReadPointer (0, offset), side.count, side.samples);
-                router.processMono (block, side, bypassed);
-            }
-            else
-            {
-                router.processMono (block, block, bypassed);
-            }
-
-            auto* out = output.getWritePointer (0, offset);
+            auto* right = output.getWritePointer (1, offset);
 
             for (int i = 0; i < count; ++i)
-                out[i] = withoutSubnormal (block.samples[i]);
-
-            applyParameterChangesForSlice (count);
+            {
+                left[i] = withoutSubnormal (block.frames[i].left);
+                right[i] = withoutSubnormal (block.frames[i].right);
+            }
+        }
+        else
+        {
+            for (int i = 0; i < count; ++i)
+                left[i] = withoutSubnormal (block.frames[i].left);
         }
     }
 
-    void runStereoSlices (juce::AudioBuffer<double>& input, juce::AudioBuffer<double>& output,
-                          const juce::AudioBuffer<double>* sidechain)
+    /** The block loop: slices of at most 32 frames through the engine, parameter delivery after
+        each. Block is kavor::MonoBlock or kavor::StereoBlock. */
+    template <typename Block>
+    void runSlices (juce::AudioBuffer<double>& input, juce::AudioBuffer<double>& output,
+                    const juce::AudioBuffer<double>* sidechain)
     {
         const int frames = input.getNumSamples();
         const bool bypassed = hostBypass.load (std::memory_order_relaxed);
@@ -622,44 +629,25 @@ private:
 
         const int inputRight = input.getNumChannels() > 1 ? 1 : 0;
         const int sideRight = sidechain != nullptr && sidechain->getNumChannels() > 1 ? 1 : 0;
-        const bool stereoOut = output.getNumChannels() > 1;
 
         for (int offset = 0; offset < frames; offset += sliceLength)
         {
             const int count = juce::jmin (sliceLength, frames - offset);
-            kavor::StereoBlock block;
-            loadGuarded (block, input.getReadPointer (0, offset), input.getReadPointer (inputRight, offset), count);
+            Block block;
+            load (block, input, offset, count, inputRight);
 
             if (sidechain != nullptr)
             {
-                kavor::StereoBlock side;
-                loadGuarded (side, sidechain->getReadPointer (0, offset), sidechain->getReadPointer (sideRight, offset),
-                             juce::jmin (sliceLength, sidechain->getNumSamples() - offset));
-                router.processBlock (block, side, bypassed);
+                Block side;
+                load (side, *sidechain, offset, juce::jmin (sliceLength, sidechain->getNumSamples() - offset), sideRight);
+                process (block, side, bypassed);
             }
             else
             {
-                router.processBlock (block, block, bypassed);
+                process (block, block, bypassed);
             }
 
-            auto* left = output.getWritePointer (0, offset);
-
-            if (stereoOut)
-            {
-                auto* right = output.getWritePointer (1, offset);
-
-                for (int i = 0; i < count; ++i)
-                {
-                    left[i] = withoutSubnormal (block.frames[i].left);
-                    right[i] = withoutSubnormal (block.frames[i].right);
-                }
-            }
-            else
-            {
-                for (int i = 0; i < count; ++i)
-                    left[i] = withoutSubnormal (block.frames[i].left);
-            }
-
+            store (block, output, offset, count);
             applyParameterChangesForSlice (count);
         }
     }

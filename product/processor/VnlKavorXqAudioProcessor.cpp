@@ -1,11 +1,6 @@
 #include "product/processor/VnlKavorXqAudioProcessor.h"
 
-#include "product/editor/VnlKavorXqAudioProcessorEditor.h"
-
-juce::AudioProcessorEditor* VnlKavorXqAudioProcessor::createEditor()
-{
-    return new VnlKavorXqAudioProcessorEditor (*this);
-}
+// createEditor is defined with the editor (product/editor), the layer that knows the editor's class.
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "product/dsp/EngineRouter.h"
+#include "product/dsp/engine/EngineRouter.h"
 #include "product/processor/KavorProcessor.h"
 
 /**
@@ -12,7 +12,8 @@ class VnlKavorXqAudioProcessor final : public KavorProcessor<kavor::EngineRouter
 public:
     VnlKavorXqAudioProcessor() = default;
 
-    /** The product's editor; the framework takes ownership. */
+    /** The product's editor; the framework takes ownership. Defined in the editor layer, so
+        whatever creates this processor links the product editor too. */
     juce::AudioProcessorEditor* createEditor() override;
 
 private:

@@ -57,6 +57,7 @@ namespace edtest
     {
     public:
         juce::AudioProcessorEditor* createEditor() override   { return new TestEditor (*this); }
+        bool hasEditor() const override                        { return true; }
     };
 
     /** Runs the message loop on the calling (message) thread for about ms milliseconds. */

@@ -5,6 +5,7 @@
 #include "processor/ConfigTestProfile.h"
 
 #include "support/HostActivity.h"
+#include "support/HostEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -202,12 +203,12 @@ TEST_F (EditorBaseTest, OpenAndClose100TimesWhileAudioRunsAndHostAutomates)
 
     for (int i = 0; i < 100; ++i)
     {
-        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
-        ASSERT_NE (editor, nullptr);
+        HostEditor editor (processor);
+        ASSERT_NE (editor.get(), nullptr);
         EXPECT_EQ (processor.getActiveEditor(), editor.get());
         dynamic_cast<VantrelLabsEditor&> (*editor).setFrameRate (100);
         runMessageLoop (i % 10);
-        editor.reset();
+        editor.close();
         EXPECT_EQ (processor.getActiveEditor(), nullptr);
     }
 

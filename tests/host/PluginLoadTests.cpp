@@ -50,7 +50,7 @@ namespace
         EXPECT_EQ (plugin->getName(), "VNL Kavor XQ");
         EXPECT_EQ (description.manufacturerName, "Vantrel Labs");
         EXPECT_EQ (description.pluginFormatName, GetParam().formatName);
-        EXPECT_TRUE (description.version.startsWith ("1.0.4")) << description.version;
+        EXPECT_TRUE (description.version.startsWith (JucePlugin_VersionString)) << description.version;
         EXPECT_TRUE (plugin->supportsDoublePrecisionProcessing());
         EXPECT_GE (plugin->getTotalNumInputChannels(), 2);
         EXPECT_GE (plugin->getTotalNumOutputChannels(), 2);

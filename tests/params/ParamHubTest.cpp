@@ -6,7 +6,6 @@
 #include "processor/ConfigTestProfile.h"
 
 #include "framework/params/ParamHub.h"
-#include "framework/params/ParamManagerComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -851,55 +850,6 @@ TEST_F (ParamHubTest, HostOrderMapsBothWays)
     {
         EXPECT_EQ (hub->getParameterAtHostPosition (position), order[(size_t) position]);
         EXPECT_EQ (hub->getHostPosition (order[(size_t) position]), position);
-    }
-}
-
-//==============================================================================
-// Binding controls
-
-namespace
-{
-    /** A product control: configures itself from the parameter it is given. */
-    class RecordingControl : public ParamManagerComponent
-    {
-    public:
-        void attachParameter (Parameter* p, juce::int32 index) override
-        {
-            ParamManagerComponent::attachParameter (p, index);
-            ++calls;
-            seenName = p->getName();
-        }
-
-        int calls = 0;
-        juce::String seenName;
-    };
-}
-
-TEST_F (ParamHubTest, BindingAControlAttachesTheParameterAndMarksItBound)
-{
-    struct BindCase { const char* name; int index; const char* parameterName; };
-    const BindCase cases[] =
-    {
-        { "an index in the list", attack, "Attack" },
-        { "a negative index binds the invalid parameter", -1, "invalid" },
-        { "an index past the list binds the invalid parameter", parameterCount, "invalid" },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        RecordingControl control;
-        EXPECT_FALSE (control.isBoundToParameter());
-        EXPECT_EQ (control.getAttachedParameterIndex(), -1);
-        EXPECT_EQ (control.getAttachedParameter(), nullptr);
-
-        bindControlToParameter (control, *hub, c.index);
-
-        EXPECT_EQ (control.calls, 1);
-        EXPECT_EQ (control.seenName, c.parameterName);
-        EXPECT_TRUE (control.isBoundToParameter());
-        EXPECT_EQ (control.getAttachedParameterIndex(), c.index);
-        EXPECT_EQ (control.getAttachedParameter(), hub->getParameter (c.index));
     }
 }
 

@@ -9,7 +9,7 @@
 #include "framework/params/DiscreteParameter.h"
 #include "framework/params/LogTimeParameter.h"
 #include "framework/params/ParamManager.h"
-#include "framework/processor/ConfigFile.h"
+#include "framework/params/ConfigFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "ConfigTestProfile.h"
-#include "framework/processor/ConfigFile.h"
+#include "framework/params/ConfigFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/processor/ConfigFile.h"
+#include "framework/params/ConfigFile.h"
 
 #include <cstdlib>
 #include <juce_core/juce_core.h>

@@ -32,6 +32,16 @@ std::string resourceNameFor (const std::string& fileName)
     return name;
 }
 
+/** The file an embedded entry was copied from. */
+juce::File sourceOf (const std::string& embeddedAs)
+{
+    for (const auto& source : EmbeddedResourceSources::sources)
+        if (embeddedAs == source.embeddedAs)
+            return juce::File (source.path);
+
+    return {};
+}
+
 std::uint32_t nameHash (const std::string& name)
 {
     std::uint32_t hash = 0;
@@ -81,6 +91,7 @@ TEST (EmbeddedResources, NameRuleExamples)
 TEST (EmbeddedResources, EveryEntryHoldsTheBytesOfItsFile)
 {
     ASSERT_GT (EmbeddedResources::namedResourceListSize, 0);
+    ASSERT_EQ ((size_t) EmbeddedResources::namedResourceListSize, std::size (EmbeddedResourceSources::sources));
 
     std::set<std::string> names;
 
@@ -88,13 +99,13 @@ TEST (EmbeddedResources, EveryEntryHoldsTheBytesOfItsFile)
     {
         const std::string name = EmbeddedResources::namedResourceList[i];
         const std::string fileName = EmbeddedResources::originalFilenames[i];
-        SCOPED_TRACE (name + " from " + EmbeddedResourceSources::paths[i]);
+        SCOPED_TRACE (name + " from " + sourceOf (fileName).getFullPathName().toStdString());
 
         EXPECT_EQ (name, resourceNameFor (fileName));
         EXPECT_TRUE (names.insert (name).second) << "name given twice";
 
         juce::MemoryBlock expected;
-        ASSERT_TRUE (juce::File (EmbeddedResourceSources::paths[i]).loadFileAsData (expected));
+        ASSERT_TRUE (sourceOf (fileName).loadFileAsData (expected));
 
         int size = -1;
         const auto* bytes = EmbeddedResources::getNamedResource (name.c_str(), size);
@@ -125,7 +136,7 @@ TEST (EmbeddedResources, TypefacesComeFromOpenSansUnderTheirNames)
 
         ASSERT_GE (index, 0);
         EXPECT_STREQ (EmbeddedResources::originalFilenames[index], c.fileName);
-        EXPECT_EQ (juce::File (EmbeddedResourceSources::paths[index]).getFileName(), c.sourceFile);
+        EXPECT_EQ (sourceOf (c.fileName).getFileName(), c.sourceFile);
 
         // The named constants are the table's bytes, and the bytes are a TrueType font.
         int size = 0;

@@ -1,6 +1,6 @@
 #include "ConfigTestProfile.h"
 #include "framework/params/GlobalParamList.h"
-#include "framework/processor/ConfigFile.h"
+#include "framework/params/ConfigFile.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "framework/params/DiscreteParameter.h"
 #include "framework/params/ParamHub.h"
 #include "framework/params/ParamManager.h"
-#include "framework/processor/ConfigFile.h"
+#include "framework/params/ConfigFile.h"
 
 #include <gtest/gtest.h>
 

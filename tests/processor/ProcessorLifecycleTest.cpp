@@ -36,13 +36,14 @@ namespace
     class EmptyEditor : public juce::AudioProcessorEditor
     {
     public:
-        explicit EmptyEditor (juce::AudioProcessor& p) : juce::AudioProcessorEditor (p) {}
+        explicit EmptyEditor (juce::AudioProcessor& p) : juce::AudioProcessorEditor (p)   { setSize (100, 100); }
     };
 
     class ProcessorWithEditor : public TestProcessor
     {
     public:
         juce::AudioProcessorEditor* createEditor() override   { return new EmptyEditor (*this); }
+        bool hasEditor() const override                        { return true; }
     };
 
     /** Counts the latency changes the processor announces to the host. */
@@ -84,7 +85,7 @@ TEST_F (ProcessorLifecycleTest, ANewInstanceIsRegisteredNamedAndNotPrepared)
         EXPECT_EQ (ProcessorRegistry::getInstance().size(), before + 1);
         EXPECT_TRUE (ProcessorRegistry::getInstance().contains (&processor));
         EXPECT_EQ (processor.getName(), "VNL Kavor XQ");
-        EXPECT_EQ (processor.getVersion(), "1.0.4");
+        EXPECT_EQ (processor.getVersion(), JucePlugin_VersionString);
         EXPECT_EQ (processor.getCurrentSampleRate(), 44100.0);
         EXPECT_FALSE (processor.isPrepared());
         EXPECT_EQ (processor.getSliceCounter(), 0);
@@ -533,6 +534,8 @@ TEST_F (ProcessorLifecycleTest, PrepareRecordsWhetherAnEditorWasOpen)
     processor.clearPreparedWithEditorOpen();
     EXPECT_FALSE (processor.isPreparedWithEditorOpen());
 
+    // As a wrapper does: the processor hears of the editor's end before it goes.
+    processor.editorBeingDeleted (editor.get());
     editor.reset();
     processor.prepareToPlay (44100.0, 256);
     EXPECT_FALSE (processor.isPreparedWithEditorOpen());

@@ -190,8 +190,8 @@ TEST_F (ProductTest, SidechainRoutesFollowTheBuses)
         EXPECT_EQ (router.blocks[0].sidechainIsMain, c.sidechainIsMain) << c.label;
         EXPECT_DOUBLE_EQ (router.blocks[0].firstSide, c.sidechainIsMain ? 0.5 : 0.25) << c.label;
         EXPECT_EQ (router.isMonoInput(), c.mono) << c.label;
-        EXPECT_EQ ((bool) processor->getValue (0), ! c.side.isDisabled()) << c.label;
-        EXPECT_EQ ((bool) processor->getValue (1), c.mono) << c.label;
+        EXPECT_EQ ((bool) processor->getValue (RecordingProcessor::sidechainActiveValue), ! c.side.isDisabled()) << c.label;
+        EXPECT_EQ ((bool) processor->getValue (RecordingProcessor::monoInputValue), c.mono) << c.label;
     }
 }
 

@@ -249,40 +249,42 @@ TEST_F (ProductTest, TailLengthIsTheLatencyOfTheEngineInUse)
 
 TEST_F (ProductTest, ValueChannelAnswersItsFourteenIdsAndNothingElse)
 {
+    using Ids = RecordingProcessor;
     auto processor = make();
 
-    EXPECT_TRUE (processor->getValue (14).isVoid());
+    EXPECT_TRUE (processor->getValue (Ids::valueCount).isVoid());
     EXPECT_TRUE (processor->getValue (-1).isVoid());
-    EXPECT_TRUE (processor->getValue (0).isBool());
-    EXPECT_TRUE (processor->getValue (1).isBool());
-    EXPECT_TRUE (processor->getValue (2).isBool());
+    EXPECT_TRUE (processor->getValue (Ids::sidechainActiveValue).isBool());
+    EXPECT_TRUE (processor->getValue (Ids::monoInputValue).isBool());
+    EXPECT_TRUE (processor->getValue (Ids::hostBypassValue).isBool());
 
     // A fresh engine: no detector level, a loudness match of unity.
-    for (const int id : { 4, 12, 13 })
+    for (const int id : { Ids::detectorValue, Ids::firstChannelDetectorValue, Ids::secondChannelDetectorValue })
         EXPECT_DOUBLE_EQ ((double) processor->getValue (id), -200.0) << "id " << id;
 
-    EXPECT_NEAR ((double) processor->getValue (9), 0.0, 1e-12);
+    EXPECT_NEAR ((double) processor->getValue (Ids::loudnessMatchValue), 0.0, 1e-12);
 
-    const auto envelope = processor->getValue (8);
+    const auto envelope = processor->getValue (Ids::envelopeValue);
     ASSERT_TRUE (envelope.isArray());
     EXPECT_EQ (envelope.size(), 2);
 
-    for (int id = 3; id < 14; ++id)
+    for (int id = Ids::gainValue; id < Ids::valueCount; ++id)
         EXPECT_FALSE (processor->getValue (id).isVoid()) << "id " << id;
 }
 
 TEST_F (ProductTest, TheEditorsSeedRequestRenewsTheSeedAndOtherIdsChangeNothing)
 {
+    using Ids = RecordingProcessor;
     auto processor = make();
     const auto before = processor->getSeed();
     clearDspBits (*processor);
 
-    processor->setValue (1, 1.0);
+    processor->setValue (Ids::monoInputValue, 1.0);
     EXPECT_EQ (processor->getSeed(), before);
     EXPECT_EQ (countDspBits (*processor), 0);
 
     processor->getRouter().clear();
-    processor->setValue (0, {});
+    processor->setValue (Ids::sidechainActiveValue, {});  // id 0 asks for a new seed
     EXPECT_NE (processor->getSeed(), before);
     EXPECT_GE (processor->getSeed(), 0);
     EXPECT_LT (processor->getSeed(), 9999999);

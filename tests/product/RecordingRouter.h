@@ -4,7 +4,7 @@
 // written to a log with its arguments and then forwarded to the real router, so the processor
 // behaves exactly as in the product while the tests see what it asked of the engine.
 
-#include "product/dsp/EngineRouter.h"
+#include "product/dsp/engine/EngineRouter.h"
 #include "product/processor/KavorProcessor.h"
 
 #include <cmath>
@@ -129,10 +129,10 @@ namespace producttest
             Base::setTimes (a, r, shape, relax);
         }
 
-        void setCurve (double ratio, double knee, double t, bool special, bool kneeFlag, double wt) noexcept
+        void setCurve (const kavor::CurveSettings& c, double wt) noexcept
         {
-            note ("setCurve", { ratio, knee, t, special ? 1.0 : 0.0, kneeFlag ? 1.0 : 0.0, wt });
-            Base::setCurve (ratio, knee, t, special, kneeFlag, wt);
+            note ("setCurve", { c.ratio, c.knee, c.threshold, c.ratioSpecial ? 1.0 : 0.0, c.kneeStartFlag ? 1.0 : 0.0, wt });
+            Base::setCurve (c, wt);
         }
 
         void setDualStage (bool on, double sa, double sr, double mix) noexcept

@@ -80,6 +80,9 @@ AudioThreadCounter::~AudioThreadCounter()
 int AudioThreadCounter::allocations() const noexcept   { return allocationCount; }
 int AudioThreadCounter::locks() const noexcept         { return lockCount; }
 
+// Under sanitizers the allocator is theirs: nothing is replaced, and the counting tests are
+// not run there (the unsanitized build runs them).
+#if ! KAVOR_SANITIZED
 extern "C"
 {
     void* malloc (std::size_t size)                        { noteAllocation(); return __libc_malloc (size); }
@@ -130,3 +133,4 @@ void operator delete (void* p, std::align_val_t) noexcept               { std::f
 void operator delete[] (void* p, std::align_val_t) noexcept             { std::free (p); }
 void operator delete (void* p, std::size_t, std::align_val_t) noexcept  { std::free (p); }
 void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
+#endif

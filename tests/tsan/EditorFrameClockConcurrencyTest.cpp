@@ -6,6 +6,7 @@
 #include "editor/EditorTestSupport.h"
 #include "processor/ConfigTestProfile.h"
 #include "support/HostActivity.h"
+#include "support/HostEditor.h"
 
 #include "framework/editor/EditorRegistry.h"
 
@@ -30,7 +31,7 @@ TEST_F (EditorFrameClockConcurrency, EditorsOpenAndCloseWhileTheHostWorks)
 
     for (int i = 0; i < 30; ++i)
     {
-        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+        HostEditor editor (processor);
         auto& testEditor = dynamic_cast<TestEditor&> (*editor);
         testEditor.setFrameRate (100);
         runMessageLoop (10 + i % 3 * 10);

@@ -196,7 +196,9 @@ namespace
 
         if (snapshotFile != juce::File())
         {
-            if (! kavorhost::writeEditorSnapshot (*plugin, snapshotFile, 300, error))
+            // Long enough for the editor's first frames (it opens behind a black curtain for four of
+            // them) even on a busy machine.
+            if (! kavorhost::writeEditorSnapshot (*plugin, snapshotFile, 800, error))
                 return fail (error);
 
             std::cout << "editor snapshot written to " << snapshotFile.getFullPathName() << std::endl;

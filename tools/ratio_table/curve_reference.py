@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
-"""Reference values for the static curve tests (tests/dsp/StaticCurveTests.cpp).
+"""Reference values for the static curve tests (tests/dsp/dynamics/StaticCurveTests.cpp).
 
 An independent, literal transcription of the model and power curve formulas (including the
 high-threshold handling: a knee ending past the fitted range ends on the exact power law, and a
 knee ending past the tail start hands over to a tail anchored at the knee end), reading only
 the generated table data. Prints C++ initialisers for the test's case tables.
 
-Usage: python3 tools/ratio_table/curve_reference.py [product/dsp/RatioTable.cpp]
+Usage: python3 tools/ratio_table/curve_reference.py [product/dsp/dynamics/RatioTable.cpp]
 """
 
 import math
@@ -23,7 +23,7 @@ def load_table (path):
     return rows, tails
 
 
-ROWS, TAILS = load_table (sys.argv[1] if len (sys.argv) > 1 else "product/dsp/RatioTable.cpp")
+ROWS, TAILS = load_table (sys.argv[1] if len (sys.argv) > 1 else "product/dsp/dynamics/RatioTable.cpp")
 
 
 def poly (c, x):

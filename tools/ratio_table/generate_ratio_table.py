@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Generates product/dsp/RatioTable.cpp, the model curve's polynomial table.
+"""Generates product/dsp/dynamics/RatioTable.cpp, the model curve's polynomial table.
 
 Each row i (ratio r = 1.1 + i/10) is the unweighted least-squares fit of an
 8th-degree polynomial to x^(1/r) on the uniform grid x = 0, 0.01, ..., 6.00
@@ -244,7 +244,7 @@ def check_row (i, c, xmax, x0, voiced):
 
 
 def main ():
-    output = sys.argv[1] if len (sys.argv) > 1 else "product/dsp/RatioTable.cpp"
+    output = sys.argv[1] if len (sys.argv) > 1 else "product/dsp/dynamics/RatioTable.cpp"
 
     voiced_tenths = sorted (VOICED)
     xmax_knots = [float (VOICED[t][1]) for t in voiced_tenths]

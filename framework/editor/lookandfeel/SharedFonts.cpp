@@ -1,6 +1,7 @@
 #include "framework/editor/lookandfeel/SharedFonts.h"
 
 #include "framework/processor/EmbeddedResources.h"
+#include "framework/processor/ProcessorRegistry.h"
 
 #include <memory>
 
@@ -29,6 +30,11 @@ SharedFonts* SharedFonts::getInstance()
 {
     if (auto* existing = instance.load (std::memory_order_acquire))
         return existing;
+
+    // The last processor of the module frees the fonts. Registered before the font lock is
+    // taken: the registry lock always comes first.
+    static const bool releasedWithLastProcessor = [] { ProcessorRegistry::getInstance().addLastInstanceAction (&SharedFonts::deleteInstance); return true; }();
+    juce::ignoreUnused (releasedWithLastProcessor);
 
     const juce::ScopedLock lock (sharedFontLock);
 

@@ -5,7 +5,7 @@
 
 #include "framework/params/ParamHub.h"
 #include "framework/params/ParamManager.h"
-#include "framework/processor/ConfigFile.h"
+#include "framework/params/ConfigFile.h"
 
 #include <cstdlib>
 #include <juce_events/juce_events.h>

@@ -2,6 +2,7 @@
 #include "product/editor/VnlKavorXqAudioProcessorEditor.h"
 #include "product/processor/VnlKavorXqAudioProcessor.h"
 #include "support/HostActivity.h"
+#include "support/HostEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ TEST_F (ProductEditorTest, CreateEditorOpensTheProductEditorAtEachScale)
         VnlKavorXqAudioProcessor processor;
         processor.getHub().setConfigValue ("ui_scale", "scale", c.stored);
 
-        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+        HostEditor editor (processor);
         ASSERT_NE (dynamic_cast<VnlKavorXqAudioProcessorEditor*> (editor.get()), nullptr);
         EXPECT_EQ (editor->getWidth(), c.width) << c.stored;
         EXPECT_EQ (editor->getHeight(), c.height) << c.stored;
@@ -72,8 +73,8 @@ TEST_F (ProductEditorTest, OpenAndCloseWhileAudioRunsAndHostAutomates)
 
     for (int i = 0; i < 20; ++i)
     {
-        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
-        ASSERT_NE (editor, nullptr);
+        HostEditor editor (processor);
+        ASSERT_NE (editor.get(), nullptr);
         runMessageLoop (i % 5 * 10);
     }
 

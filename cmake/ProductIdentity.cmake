@@ -1,0 +1,16 @@
+# The product's identity, given to the plug-in by juce_add_plugin and to everything else built on
+# the hosting JUCE (tests, tools) through this target, from the same values.
+set (KAVOR_PRODUCT_NAME "VNL Kavor XQ")
+set (KAVOR_COMPANY_NAME "Vantrel Labs")
+
+add_library (kavor_product_identity INTERFACE)
+target_compile_definitions (kavor_product_identity INTERFACE
+    "JucePlugin_Name=\"${KAVOR_PRODUCT_NAME}\""
+    "JucePlugin_VersionString=\"${PROJECT_VERSION}\"")
+
+# Includes against the direction of the layers fail the build of every layer library.
+add_custom_target (kavor_layer_check
+    COMMAND "${CMAKE_COMMAND}" "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}" "-DSTAMP=${CMAKE_BINARY_DIR}/layer-check.stamp"
+            -P "${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake"
+    COMMENT "Checking that includes follow the layers"
+    VERBATIM)

@@ -1,0 +1,11 @@
+# A test build with sanitizers (KAVOR_SANITIZE=address,undefined): everything, JUCE included, is
+# compiled and linked with them, and any report ends the test that made it. The plug-ins are not
+# built there (the host tests load the Release ones), nor the tests that replace the allocator to
+# count allocations, which the sanitizers' own allocator excludes.
+if (KAVOR_SANITIZE)
+    add_compile_options (-fsanitize=${KAVOR_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    add_link_options (-fsanitize=${KAVOR_SANITIZE})
+    set (KAVOR_BUILD_PLUGIN OFF CACHE BOOL "" FORCE)
+    set (KAVOR_TSAN_TESTS OFF CACHE BOOL "" FORCE)
+    add_compile_definitions (KAVOR_SANITIZED=1)
+endif()

@@ -1,0 +1,297 @@
+#include "framework/params/ConfigFile.h"
+
+std::unique_ptr<juce::XmlElement> sharedConfigXml;
+ConfigFileStamp configFileStamp;
+std::atomic<juce::int32> configChangeCounter { 0 };
+juce::CriticalSection configXmlLock;
+juce::CriticalSection configFileLock;
+
+const juce::String configRootTag ("VantrelLabs");
+const juce::String snapSectionName ("snap");
+const juce::XmlElement::TextFormat configTextFormat = makeConfigXmlFormat();
+
+namespace
+{
+    const char* const makerFolderName = "Vantrel Labs";
+
+    juce::uint64 hashBytes (const void* data, size_t size) noexcept
+    {
+        // FNV-1a: only needs to tell two versions of a small file apart.
+        auto h = (juce::uint64) 0xcbf29ce484222325ull;
+        auto* bytes = static_cast<const juce::uint8*> (data);
+
+        for (size_t i = 0; i < size; ++i)
+        {
+            h ^= bytes[i];
+            h *= (juce::uint64) 0x100000001b3ull;
+        }
+
+        return h;
+    }
+
+    ConfigFileStamp stampOf (const juce::File& file, const juce::MemoryBlock& bytes)
+    {
+        ConfigFileStamp stamp;
+        stamp.modificationTime = file.getLastModificationTime().toMilliseconds();
+        stamp.size = (juce::int64) bytes.getSize();
+        stamp.contentHash = hashBytes (bytes.getData(), bytes.getSize());
+        return stamp;
+    }
+
+    /** Reads at most maxConfigFileBytes + 1 bytes; the stamp describes what was read. */
+    ConfigFileState readBytes (const juce::File& file, juce::MemoryBlock& bytes, ConfigFileStamp& stamp)
+    {
+        stamp = {};
+        bytes.reset();
+
+        if (! file.exists())
+            return ConfigFileState::missing;
+
+        if (file.isDirectory())
+            return ConfigFileState::unreadable;
+
+        juce::FileInputStream in (file);
+
+        if (! in.openedOk())
+        {
+            stamp.modificationTime = file.getLastModificationTime().toMilliseconds();
+            return ConfigFileState::unreadable;
+        }
+
+        juce::MemoryOutputStream out (bytes, false);
+        out.writeFromInputStream (in, maxConfigFileBytes + 1);
+        out.flush();
+        stamp = stampOf (file, bytes);
+
+        return (juce::int64) bytes.getSize() > maxConfigFileBytes ? ConfigFileState::damaged
+                                                                  : ConfigFileState::parsed;
+    }
+}
+
+juce::String getConfigFilePath (const juce::String& name)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                            .getChildFile (makerFolderName);
+
+    return name.isEmpty() ? folder.getFullPathName() : folder.getChildFile (name).getFullPathName();
+}
+
+juce::XmlElement::TextFormat makeConfigXmlFormat()
+{
+    juce::XmlElement::TextFormat format;
+    format.addDefaultHeader = true;
+    format.dtd = {};
+    format.customHeader = {};
+    format.customEncoding = "UTF-8";
+    format.lineWrapLength = 255;
+    format.newLineChars = "\r\n";
+    return format;
+}
+
+ConfigFileStamp readConfigFileStamp (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    ConfigFileStamp stamp;
+    readBytes (file, bytes, stamp);
+    return stamp;
+}
+
+std::unique_ptr<juce::XmlElement> readConfigXmlFile (const juce::File& file, ConfigFileStamp* stamp,
+                                                     ConfigFileState* state)
+{
+    juce::MemoryBlock bytes;
+    ConfigFileStamp readStamp;
+    auto found = readBytes (file, bytes, readStamp);
+    std::unique_ptr<juce::XmlElement> xml;
+
+    if (found == ConfigFileState::parsed)
+    {
+        // Parsing from text: an entity in the file can never make the parser open another file.
+        juce::XmlDocument document (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()));
+        xml = document.getDocumentElement();
+
+        if (xml == nullptr)
+            found = ConfigFileState::damaged;
+    }
+
+    if (stamp != nullptr)
+        *stamp = readStamp;
+
+    if (state != nullptr)
+        *state = found;
+
+    return xml;
+}
+
+bool tagMatches (const juce::XmlElement& element, const juce::String& tag)
+{
+    return element.getTagName().equalsIgnoreCase (tag);
+}
+
+juce::XmlElement* findFirstChild (const juce::XmlElement& parent, const juce::String& tag)
+{
+    for (auto* child : parent.getChildIterator())
+        if (tagMatches (*child, tag))
+            return child;
+
+    return nullptr;
+}
+
+bool keepFileAside (const juce::File& file)
+{
+    if (! file.exists())
+        return true;
+
+    if (file.isDirectory())
+        return false;
+
+    // "name.bad", then "name (2).bad" and so on: an earlier damaged file is never replaced.
+    for (int number = 1; number <= 1000; ++number)
+    {
+        const auto suffix = number == 1 ? juce::String (".bad") : " (" + juce::String (number) + ").bad";
+        const auto target = file.getSiblingFile (file.getFileName() + suffix);
+
+        if (! target.exists())
+            return file.moveFileTo (target);
+    }
+
+    return false;
+}
+
+bool writeConfigXml (const juce::File& file, const juce::XmlElement& xml, ConfigFileStamp* stamp)
+{
+    ConfigFileState state;
+    const auto existing = readConfigXmlFile (file, nullptr, &state);
+
+    if (state == ConfigFileState::unreadable)
+        return false;
+
+    const bool foreign = state == ConfigFileState::damaged
+                      || (existing != nullptr && ! tagMatches (*existing, xml.getTagName()));
+
+    if (foreign && ! keepFileAside (file))
+        return false;
+
+    juce::MemoryBlock bytes;
+    {
+        juce::MemoryOutputStream text (bytes, false);
+        xml.writeTo (text, configTextFormat);
+    }
+
+    juce::TemporaryFile temporary (file);
+    {
+        juce::FileOutputStream out (temporary.getFile());
+
+        if (! out.openedOk())
+            return false;
+
+        if (! out.write (bytes.getData(), bytes.getSize()))
+            return false;
+
+        out.flush();
+
+        if (out.getStatus().failed())
+            return false;
+    }
+
+    if (! temporary.overwriteTargetFileWithTemporary())
+        return false;
+
+    if (stamp != nullptr)
+        *stamp = stampOf (file, bytes);
+
+    return true;
+}
+
+bool loadConfigXml (const juce::String& fileName, juce::File& outFile, ConfigFileStamp* loadedStamp)
+{
+    const juce::ScopedLock fileLock (configFileLock);
+
+    if (loadedStamp != nullptr)
+        *loadedStamp = {};
+
+    const juce::File folder (getConfigFilePath ({}));
+
+    if (! folder.isDirectory())
+        folder.createDirectory();
+
+    if (! folder.isDirectory())
+        return false;
+
+    outFile = juce::File (getConfigFilePath (fileName));
+
+    if (! outFile.exists())
+    {
+        if (sharedConfigXml == nullptr)
+            sharedConfigXml = std::make_unique<juce::XmlElement> (configRootTag);
+
+        return true;
+    }
+
+    ConfigFileStamp stamp;
+    auto xml = readConfigXmlFile (outFile, &stamp);
+
+    if (xml == nullptr)
+    {
+        // Keep what this process holds; a damaged file is kept aside by the next write.
+        if (sharedConfigXml == nullptr)
+            sharedConfigXml = std::make_unique<juce::XmlElement> (configRootTag);
+
+        return false;
+    }
+
+    const bool isConfig = tagMatches (*xml, configRootTag);
+    sharedConfigXml = std::move (xml);
+
+    if (loadedStamp != nullptr)
+        *loadedStamp = stamp;
+
+    return isConfig;
+}
+
+bool getConfigAttributeWithFallback (const juce::XmlElement* root, const juce::String& section,
+                                     const juce::String& key, const juce::String& fallbackKey,
+                                     juce::String& out)
+{
+    if (root == nullptr)
+        return false;
+
+    const auto* element = findFirstChild (*root, section);
+
+    if (element == nullptr)
+        return false;
+
+    for (const auto& name : { key, fallbackKey })
+    {
+        if (name.isNotEmpty() && element->hasAttribute (name))
+        {
+            out = element->getStringAttribute (name);
+            return true;
+        }
+    }
+
+    return false;
+}
+
+bool getConfigAttribute (const juce::XmlElement* root, const juce::String& section,
+                         const juce::String& key, juce::String& out)
+{
+    return getConfigAttributeWithFallback (root, section, key, {}, out);
+}
+
+void setConfigAttribute (juce::XmlElement& root, const juce::String& section,
+                         const juce::String& key, const juce::String& value)
+{
+    auto* element = findFirstChild (root, section);
+
+    if (element == nullptr)
+        element = root.createNewChildElement (section);
+
+    element->setAttribute (key, value);
+}
+
+void freeConfigXml()
+{
+    const juce::ScopedLock treeLock (configXmlLock);
+    sharedConfigXml.reset();
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "framework/editor/lookandfeel/SharedFonts.h"
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace LookTestSupport
+{
+    /** The three UI scales the editor offers. */
+    inline constexpr float scales[] = { 1.0f, 1.25f, 1.5f };
+
+    inline juce::Typeface* regular()
+    {
+        return SharedFonts::getInstance()->regularTypeface.get();
+    }
+
+    inline juce::Typeface* semiBold()
+    {
+        return SharedFonts::getInstance()->semiBoldTypeface.get();
+    }
+
+    /** An image filled with one colour, to draw on. */
+    inline juce::Image makeCanvas (int width, int height, juce::Colour background = juce::Colours::white)
+    {
+        juce::Image image (juce::Image::ARGB, width, height, true);
+        juce::Graphics (image).fillAll (background);
+        return image;
+    }
+
+    /** Distinct colours in the image, up to a limit. */
+    inline int countColours (const juce::Image& image, int limit = 16)
+    {
+        juce::Array<juce::uint32> seen;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+            {
+                seen.addIfNotAlreadyThere (image.getPixelAt (x, y).getARGB());
+
+                if (seen.size() >= limit)
+                    return limit;
+            }
+
+        return seen.size();
+    }
+
+    /** The leftmost column holding a pixel darker than the threshold, or -1. */
+    inline int leftmostDarkColumn (const juce::Image& image, juce::uint8 threshold)
+    {
+        for (int x = 0; x < image.getWidth(); ++x)
+            for (int y = 0; y < image.getHeight(); ++y)
+                if (image.getPixelAt (x, y).getBrightness() * 255.0f < (float) threshold)
+                    return x;
+
+        return -1;
+    }
+
+    /** The darkest grey level (0..255, by brightness) in a rectangle of the image. */
+    inline float darkest (const juce::Image& image, juce::Rectangle<int> area)
+    {
+        float level = 255.0f;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                level = juce::jmin (level, image.getPixelAt (x, y).getBrightness() * 255.0f);
+
+        return level;
+    }
+
+    inline juce::String scaleName (float scale)
+    {
+        return juce::String (juce::roundToInt (scale * 100.0f));
+    }
+}
