@@ -56,8 +56,11 @@ VantrelLabsEditor::VantrelLabsEditor (VantrelLabsAudioProcessor& processorToEdit
     toolbarHeight = roundedScaled ((float) designToolbarHeight, uiScale);
     readUiScaleAtOpening();
 
-    // The overlay look becomes the desktop's default look here once it exists; the tooltips
-    // take the toolbar look.
+    // Dialogs, overlays and alert boxes draw with the overlay look; setting it tells every open
+    // window that its look changed.
+    juce::Desktop::getInstance().setDefaultLookAndFeel (&overlayLookAndFeel);
+
+    tooltipWindow.setLookAndFeel (&toolbarLookAndFeel);
     tooltipWindow.setOpaque (false);
 
     setUpToolbarButtons();
@@ -99,6 +102,12 @@ VantrelLabsEditor::~VantrelLabsEditor()
     juce::PopupMenu::dismissAllActiveMenus();
 
     removeKeyListener (this);
+
+    // The framework's own look takes over again unless a newer editor's look is the default.
+    auto& desktop = juce::Desktop::getInstance();
+
+    if (&desktop.getDefaultLookAndFeel() == &overlayLookAndFeel)
+        desktop.setDefaultLookAndFeel (nullptr);
 }
 
 //==============================================================================
@@ -156,6 +165,7 @@ void VantrelLabsEditor::setUpToolbarButtons()
     struct ButtonSetup
     {
         juce::ToggleButton& button;
+        juce::LookAndFeel& look;
         juce::String text;
         juce::String tooltip;
     };
@@ -164,22 +174,23 @@ void VantrelLabsEditor::setUpToolbarButtons()
 
     // In the order they are added; the undo and redo tooltips follow the history every frame.
     const ButtonSetup buttons[] = {
-        { undoButton,           glyph (undoGlyph),           {} },
-        { redoButton,           glyph (redoGlyph),           {} },
-        { helpButton,           glyph (helpGlyph),           {} },
-        { settingsButton,       glyph (settingsGlyph),       {} },
-        { productPageButton,    glyph (productPageGlyph),    {} },
-        { stateAButton,         {},                          "State A" },
-        { stateBButton,         {},                          "State B" },
-        { copyAToBButton,       "A > B",                     "Copy A to B" },
-        { copyBToAButton,       "A < B",                     "Copy B to A" },
+        { undoButton,           symbolLookAndFeel,  glyph (undoGlyph),           {} },
+        { redoButton,           symbolLookAndFeel,  glyph (redoGlyph),           {} },
+        { helpButton,           symbolLookAndFeel,  glyph (helpGlyph),           {} },
+        { settingsButton,       symbolLookAndFeel,  glyph (settingsGlyph),       {} },
+        { productPageButton,    symbolLookAndFeel,  glyph (productPageGlyph),    {} },
+        { stateAButton,         stateALookAndFeel,  {},                          "State A" },
+        { stateBButton,         stateBLookAndFeel,  {},                          "State B" },
+        { copyAToBButton,       toolbarLookAndFeel, "A > B",                     "Copy A to B" },
+        { copyBToAButton,       toolbarLookAndFeel, "A < B",                     "Copy B to A" },
         // The preset box sits between these and the preset arrows.
-        { previousPresetButton, glyph (previousPresetGlyph), {} },
-        { nextPresetButton,     glyph (nextPresetGlyph),     {} },
+        { previousPresetButton, symbolLookAndFeel,  glyph (previousPresetGlyph), {} },
+        { nextPresetButton,     symbolLookAndFeel,  glyph (nextPresetGlyph),     {} },
     };
 
     for (const auto& setup : buttons)
     {
+        setup.button.setLookAndFeel (&setup.look);
         setup.button.setButtonText (setup.text);
         setup.button.setTooltip (setup.tooltip);
         setup.button.addListener (this);
@@ -267,8 +278,13 @@ void VantrelLabsEditor::setUiScale (float scale)
 
 void VantrelLabsEditor::applyUiScale()
 {
-    // Nothing of the base draws scaled yet: the looks and the bound sliders take uiScale here
-    // once they exist.
+    juce::ScalableLookAndFeel* const looks[] = { &toolbarLookAndFeel, &stateALookAndFeel, &stateBLookAndFeel,
+                                                 &symbolLookAndFeel, &overlayLookAndFeel, &contextMenuLookAndFeel };
+
+    for (auto* look : looks)
+        look->scale = uiScale;
+
+    // The bound sliders take it here too once they exist.
 }
 
 void VantrelLabsEditor::copyStateToClipboard()   {}

@@ -1,5 +1,12 @@
 #pragma once
 
+#include "framework/editor/lookandfeel/LookAndFeelContextMenu.h"
+#include "framework/editor/lookandfeel/LookAndFeelOverlay.h"
+#include "framework/editor/lookandfeel/LookAndFeelToolbar.h"
+#include "framework/editor/lookandfeel/LookAndFeelToolbarAB.h"
+#include "framework/editor/lookandfeel/LookAndFeelToolbarBA.h"
+#include "framework/editor/lookandfeel/LookAndFeelToolbarSymbol.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
@@ -16,9 +23,8 @@ class VantrelLabsAudioProcessor;
     message per frame and waits for it; the message calls updateFrame on the message thread, and
     only while the editor is still in the EditorRegistry.
 
-    Not here yet (each arrives with its own class): the six toolbar and overlay look-and-feels,
-    the preset box, the update fetcher, the dialog, help overlay and banner, the parameter-bound
-    sliders. Until then the toolbar buttons draw with JUCE's default look.
+    Not here yet (each arrives with its own class): the preset box, the update fetcher, the
+    dialog, help overlay and banner, the parameter-bound sliders.
 */
 class VantrelLabsEditor : public juce::AudioProcessorEditor,
                           public juce::Slider::Listener,
@@ -121,6 +127,9 @@ public:
     int getFrameCount() const noexcept                    { return frameCount; }
     const juce::String& getNewestVersion() const noexcept { return newestVersion; }
     juce::Component& getCurtain() noexcept                { return curtain; }
+    juce::ScalableLookAndFeel& getContextMenuLookAndFeel() noexcept   { return contextMenuLookAndFeel; }
+    /** Made the desktop's default look while this editor is the newest one open. */
+    juce::ScalableLookAndFeel& getOverlayLookAndFeel() noexcept       { return overlayLookAndFeel; }
 
     /** The unscaled toolbar height. */
     static constexpr int designToolbarHeight = 28;
@@ -185,8 +194,13 @@ private:
 
     VantrelLabsAudioProcessor& vnlProcessor;
 
-    // toolbarLookAndFeel, stateALookAndFeel, stateBLookAndFeel, symbolLookAndFeel,
-    // overlayLookAndFeel and contextMenuLookAndFeel come with the toolbar, overlay and menu looks.
+    // First, so that they outlive every component that draws with them.
+    LookAndFeelToolbar toolbarLookAndFeel;
+    LookAndFeelToolbarAB stateALookAndFeel;
+    LookAndFeelToolbarBA stateBLookAndFeel;
+    LookAndFeelToolbarSymbol symbolLookAndFeel;
+    LookAndFeelOverlay overlayLookAndFeel;
+    LookAndFeelContextMenu contextMenuLookAndFeel;
     juce::String newestVersion;
     bool updateAvailable = false;
     TimerThread frameClock;

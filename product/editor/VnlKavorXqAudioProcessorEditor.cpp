@@ -7,6 +7,7 @@ VnlKavorXqAudioProcessorEditor::VnlKavorXqAudioProcessorEditor (VnlKavorXqAudioP
       parameterList (processorToEdit)
 {
     // Below the curtain, which the base keeps on top during the first frames.
+    parameterList.setLookAndFeel (&parameterListLookAndFeel);
     addAndMakeVisible (parameterList);
 
     baseWidth = designWidth;

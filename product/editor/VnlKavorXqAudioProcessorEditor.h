@@ -23,6 +23,9 @@ public:
     void resized() override;
 
 private:
+    // The desktop's default look is the dialogs' overlay look while an editor is open, which
+    // JUCE's parameter list is not drawn for: the list keeps JUCE's own look.
+    juce::LookAndFeel_V4 parameterListLookAndFeel;
     juce::GenericAudioProcessorEditor parameterList;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VnlKavorXqAudioProcessorEditor)

@@ -300,3 +300,38 @@ TEST_F (EditorBaseTest, AnOpenEditorTakesPendingLatencyChangesInItsFrame)
         processor.releaseResources();
     }
 }
+
+TEST_F (EditorBaseTest, TheNewestEditorsOverlayLookIsTheDesktopDefaultUntilItCloses)
+{
+    auto& desktop = juce::Desktop::getInstance();
+    EditorTestProcessor processor;
+    auto first = std::make_unique<TestEditor> (processor);
+    auto second = std::make_unique<TestEditor> (processor);
+
+    EXPECT_EQ (&desktop.getDefaultLookAndFeel(), &second->getOverlayLookAndFeel());
+
+    // Closing the older editor leaves the newer one's look in force.
+    first.reset();
+    EXPECT_EQ (&desktop.getDefaultLookAndFeel(), &second->getOverlayLookAndFeel());
+
+    // Closing the newest editor brings back the framework's own default, not a dead look.
+    auto third = std::make_unique<TestEditor> (processor);
+    third.reset();
+    EXPECT_EQ (dynamic_cast<LookAndFeelOverlay*> (&desktop.getDefaultLookAndFeel()), nullptr);
+    second.reset();
+    EXPECT_EQ (dynamic_cast<LookAndFeelOverlay*> (&desktop.getDefaultLookAndFeel()), nullptr);
+}
+
+TEST_F (EditorBaseTest, TheUiScaleReachesTheEditorsLooks)
+{
+    EditorTestProcessor processor;
+    TestEditor editor (processor);
+    EXPECT_EQ (editor.getContextMenuLookAndFeel().scale, 1.0f);
+
+    for (auto scale : { 1.5f, 1.25f, 1.0f })
+    {
+        editor.setUiScale (scale);
+        EXPECT_EQ (editor.getContextMenuLookAndFeel().scale, scale);
+        EXPECT_EQ (editor.getOverlayLookAndFeel().scale, scale);
+    }
+}
