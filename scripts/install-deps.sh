@@ -9,6 +9,7 @@ packages=(
     libxrandr-dev libxinerama-dev libxcursor-dev libgl-dev libpng-dev libjpeg-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth twm
+    openssl python3
     fonts-open-sans fonts-font-awesome
 )
 

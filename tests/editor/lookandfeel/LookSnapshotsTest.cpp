@@ -21,24 +21,9 @@ namespace
         return juce::roundToInt ((float) length * scale);
     }
 
-    void writeSnapshot (const juce::Image& image, const juce::String& name)
-    {
-        const juce::File folder (VNL_LOOK_SNAPSHOT_DIR);
-        folder.createDirectory();
-        const auto file = folder.getChildFile (name + ".png");
-        file.deleteFile();
-
-        juce::FileOutputStream stream (file);
-        ASSERT_TRUE (stream.openedOk()) << file.getFullPathName();
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
-    }
-
     void checkSnapshot (const juce::Image& image, int width, int height, const juce::String& name)
     {
-        EXPECT_EQ (image.getWidth(), width) << name;
-        EXPECT_EQ (image.getHeight(), height) << name;
-        EXPECT_GE (countColours (image), 8) << name << ": more than a flat fill";
-        writeSnapshot (image, name);
+        LookTestSupport::checkSnapshot (image, width, height, juce::File (VNL_LOOK_SNAPSHOT_DIR), name);
     }
 
     juce::String glyph (int codePoint)

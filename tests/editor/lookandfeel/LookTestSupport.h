@@ -68,8 +68,29 @@ namespace LookTestSupport
         return level;
     }
 
+    /** Writes an image as <folder>/<name>.png, replacing an older file. */
+    inline void writePng (const juce::Image& image, const juce::File& folder, const juce::String& name)
+    {
+        folder.createDirectory();
+        const auto file = folder.getChildFile (name + ".png");
+        file.deleteFile();
+
+        juce::FileOutputStream stream (file);
+        ASSERT_TRUE (stream.openedOk()) << file.getFullPathName();
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
+    }
+
     inline juce::String scaleName (float scale)
     {
         return juce::String (juce::roundToInt (scale * 100.0f));
+    }
+
+    /** A loose check of a rendered look (the right size, not one flat colour), then its PNG. */
+    inline void checkSnapshot (const juce::Image& image, int width, int height, const juce::File& folder, const juce::String& name)
+    {
+        EXPECT_EQ (image.getWidth(), width) << name;
+        EXPECT_EQ (image.getHeight(), height) << name;
+        EXPECT_GE (countColours (image), 8) << name << ": more than a flat fill";
+        writePng (image, folder, name);
     }
 }

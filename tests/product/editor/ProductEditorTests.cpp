@@ -22,7 +22,7 @@ namespace
     /** Snapshots go next to the build's test binaries, for people to look at. */
     juce::File snapshotFile (const juce::String& name)
     {
-        const auto folder = juce::File (KAVOR_SNAPSHOT_DIR);
+        const auto folder = juce::File (KAVOR_EDITOR_SNAPSHOT_DIR);
         folder.createDirectory();
         return folder.getChildFile (name);
     }

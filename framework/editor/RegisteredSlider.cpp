@@ -1,0 +1,3 @@
+#include "framework/editor/RegisteredSlider.h"
+
+RegisteredSlider::~RegisteredSlider() = default;
