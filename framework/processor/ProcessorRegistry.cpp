@@ -8,34 +8,9 @@ ProcessorRegistry& ProcessorRegistry::getInstance()
     return registry;
 }
 
-void ProcessorRegistry::add (VantrelLabsAudioProcessor* processor)
-{
-    const juce::ScopedLock sl (lock);
-    instances.insert (processor);
-}
-
-bool ProcessorRegistry::remove (VantrelLabsAudioProcessor* processor)
-{
-    const juce::ScopedLock sl (lock);
-    instances.erase (processor);
-    return instances.empty();
-}
-
-bool ProcessorRegistry::contains (const VantrelLabsAudioProcessor* processor) const
-{
-    const juce::ScopedLock sl (lock);
-    return instances.count (const_cast<VantrelLabsAudioProcessor*> (processor)) != 0;
-}
-
-int ProcessorRegistry::size() const
-{
-    const juce::ScopedLock sl (lock);
-    return (int) instances.size();
-}
-
 void ProcessorRegistry::addLastInstanceAction (void (*action)())
 {
-    const juce::ScopedLock sl (lock);
+    const juce::ScopedLock sl (getLock());
 
     if (std::find (lastInstanceActions.begin(), lastInstanceActions.end(), action) == lastInstanceActions.end())
         lastInstanceActions.push_back (action);
@@ -43,7 +18,7 @@ void ProcessorRegistry::addLastInstanceAction (void (*action)())
 
 void ProcessorRegistry::runLastInstanceActions()
 {
-    const juce::ScopedLock sl (lock);
+    const juce::ScopedLock sl (getLock());
 
     for (auto* action : lastInstanceActions)
         action();

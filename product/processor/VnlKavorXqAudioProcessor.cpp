@@ -1,9 +1,6 @@
 #include "product/processor/VnlKavorXqAudioProcessor.h"
 
-juce::AudioProcessorEditor* VnlKavorXqAudioProcessor::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor (*this);
-}
+// createEditor is defined with the editor (product/editor), the layer that knows the editor's class.
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {

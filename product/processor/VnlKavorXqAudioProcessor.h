@@ -12,7 +12,8 @@ class VnlKavorXqAudioProcessor final : public KavorProcessor<kavor::EngineRouter
 public:
     VnlKavorXqAudioProcessor() = default;
 
-    /** JUCE's generic editor stands in until the product's own editor exists. */
+    /** The product's editor; the framework takes ownership. Defined in the editor layer, so
+        whatever creates this processor links the product editor too. */
     juce::AudioProcessorEditor* createEditor() override;
 
 private:

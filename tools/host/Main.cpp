@@ -14,7 +14,13 @@
 //     --program N               select program N before rendering
 //     --load-state FILE         restore the state blob from FILE first
 //     --save-state FILE         write the state blob to FILE at the end
+//     --editor-snapshot FILE    open the plug-in's editor after everything above, let it run for a
+//                               moment and write a PNG of it (on the X display, or on a private
+//                               Xvfb when none is set)
+//     --scale S                 the editor's UI scale for the snapshot: 1, 1.25 or 1.5 (stored in
+//                               the product's settings file before the plug-in loads)
 
+#include "EditorSnapshot.h"
 #include "PluginHost.h"
 
 #include <iostream>
@@ -31,10 +37,11 @@ namespace
     {
         std::cout << "usage: kavor-host PLUGIN [--info] [--in IN.wav --out OUT.wav] [--sidechain SC.wav]\n"
                      "                  [--block N] [--double] [--mono] [--param KEY=VALUE]...\n"
-                     "                  [--program N] [--load-state FILE] [--save-state FILE]\n";
+                     "                  [--program N] [--load-state FILE] [--save-state FILE]\n"
+                     "                  [--editor-snapshot FILE.png [--scale 1|1.25|1.5]]\n";
     }
 
-    int run (const juce::StringArray& args)
+    int run (const juce::StringArray& args, kavorhost::PrivateDisplay& privateDisplay)
     {
         if (args.size() < 1 || args[0] == "--help" || args[0] == "-h")
         {
@@ -44,7 +51,8 @@ namespace
 
         const juce::File pluginFile = juce::File::getCurrentWorkingDirectory().getChildFile (args[0]);
         kavorhost::RenderOptions options;
-        juce::File inFile, outFile, sidechainFile, loadStateFile, saveStateFile;
+        juce::File inFile, outFile, sidechainFile, loadStateFile, saveStateFile, snapshotFile;
+        juce::String snapshotScale;
         juce::StringArray assignments;
         int program = -1;
         bool info = false;
@@ -79,6 +87,10 @@ namespace
                 loadStateFile = juce::File::getCurrentWorkingDirectory().getChildFile (value);
             else if (arg == "--save-state")
                 saveStateFile = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+            else if (arg == "--editor-snapshot")
+                snapshotFile = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+            else if (arg == "--scale")
+                snapshotScale = value;
             else if (arg == "--param")
                 assignments.add (value);
             else if (arg == "--block")
@@ -113,6 +125,28 @@ namespace
         }
 
         juce::String error;
+
+        if (snapshotScale.isNotEmpty())
+        {
+            const auto scale = snapshotScale.getFloatValue();
+
+            if (scale != 1.0f && scale != 1.25f && scale != 1.5f)
+                return fail ("--scale takes 1, 1.25 or 1.5");
+
+            if (snapshotFile == juce::File())
+                return fail ("--scale goes with --editor-snapshot");
+
+            // Before the plug-in loads: it reads its settings file once, when it starts.
+            if (! kavorhost::storeEditorScale (scale, error))
+                return fail (error);
+        }
+
+        // The snapshot reads the window back from an X server: without a display, one of our own,
+        // started before the plug-in loads so that its copy of JUCE finds it as well.
+        if (snapshotFile != juce::File() && juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty()
+            && ! privateDisplay.start (error))
+            return fail (error);
+
         auto plugin = kavorhost::loadPlugin (pluginFile, options.sampleRate, juce::jmax (1, options.blockSize), error);
         if (plugin == nullptr)
             return fail (error);
@@ -144,7 +178,7 @@ namespace
         // printed or saved must come after those reports.
         kavorhost::settleMessages();
 
-        if (info || inFile == juce::File())
+        if (info || (inFile == juce::File() && snapshotFile == juce::File()))
             std::cout << kavorhost::describePlugin (*plugin);
 
         if (inFile != juce::File())
@@ -158,6 +192,16 @@ namespace
 
             if (! kavorhost::writeAudioFile (outFile, result.output, options.sampleRate, error))
                 return fail (error);
+        }
+
+        if (snapshotFile != juce::File())
+        {
+            // Long enough for the editor's first frames (it opens behind a black curtain for four of
+            // them) even on a busy machine.
+            if (! kavorhost::writeEditorSnapshot (*plugin, snapshotFile, 800, error))
+                return fail (error);
+
+            std::cout << "editor snapshot written to " << snapshotFile.getFullPathName() << std::endl;
         }
 
         if (saveStateFile != juce::File())
@@ -175,9 +219,12 @@ namespace
 
 int main (int argc, char** argv)
 {
+    // Outlives JUCE, so that no X connection of ours or of the plug-in sees its server go.
+    kavorhost::PrivateDisplay privateDisplay;
+
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
     juce::StringArray args;
     for (int i = 1; i < argc; ++i)
         args.add (juce::CharPointer_UTF8 (argv[i]));
-    return run (args);
+    return run (args, privateDisplay);
 }

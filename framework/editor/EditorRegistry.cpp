@@ -1,0 +1,7 @@
+#include "framework/editor/EditorRegistry.h"
+
+EditorRegistry& EditorRegistry::getInstance()
+{
+    static EditorRegistry registry;
+    return registry;
+}

@@ -1,0 +1,240 @@
+#pragma once
+
+#include "framework/editor/lookandfeel/LookAndFeelContextMenu.h"
+#include "framework/editor/lookandfeel/LookAndFeelOverlay.h"
+#include "framework/editor/lookandfeel/LookAndFeelToolbar.h"
+#include "framework/editor/lookandfeel/LookAndFeelToolbarAB.h"
+#include "framework/editor/lookandfeel/LookAndFeelToolbarBA.h"
+#include "framework/editor/lookandfeel/LookAndFeelToolbarSymbol.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+
+class ParamHub;
+class VantrelLabsAudioProcessor;
+
+/**
+    The base of every product editor: the toolbar along the top, the frame clock that drives the
+    per-frame update, the configuration bookkeeping done when an editor opens, and the hosting of
+    one dialog, one help overlay and one banner at a time.
+
+    Everything here runs on the message thread. The frame clock's own thread only posts one
+    message per frame and waits for it; the message calls updateFrame on the message thread, and
+    only while the editor is still in the EditorRegistry.
+
+    Not here yet (each arrives with its own class): the preset box, the update fetcher, the
+    dialog, help overlay and banner, the parameter-bound sliders.
+*/
+class VantrelLabsEditor : public juce::AudioProcessorEditor,
+                          public juce::Slider::Listener,
+                          public juce::Button::Listener,
+                          public juce::TextEditor::Listener,
+                          public juce::ComboBox::Listener,
+                          public juce::ChangeListener,
+                          public juce::KeyListener,
+                          public juce::ActionListener
+{
+public:
+    explicit VantrelLabsEditor (VantrelLabsAudioProcessor& processor);
+    ~VantrelLabsEditor() override;
+
+    //==============================================================================
+    // Our own operations, in the order derived editors override them
+
+    /** Once per frame, on the message thread. Derived editors bring their own controls up to date
+        first and call this last. */
+    virtual void updateFrame();
+
+    virtual void showContextMenu (const juce::MouseEvent& event, juce::PopupMenu& menu);
+
+    /** Snaps to 1.0, 1.25 or 1.5, resizes the window (baseWidth x baseHeight below the toolbar,
+        scaled) and stores the scale in the configuration. */
+    virtual void setUiScale (float scale);
+
+    /** Pushes uiScale into everything that draws scaled. */
+    virtual void applyUiScale();
+
+    virtual void copyStateToClipboard();
+    /** Lets a product turn pasted text of an older format into its state text. */
+    virtual void convertPastedStateText (juce::String& text);
+    virtual void pasteStateFromClipboard();
+    /** Per-control states, once per frame; nothing in the base. */
+    virtual void updateControlStates();
+    virtual void applySliderMode (int sliderMode, int sensitivity, int incrementMode);
+    virtual void handleMenuResult (int menuItemId);
+    // registerHelpRegions (DynamicHelpOverlay*) comes with the help overlay.
+
+    //==============================================================================
+    // juce::Component, juce::AudioProcessorEditor and the listeners
+
+    void mouseDown (const juce::MouseEvent& event) override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    void sliderValueChanged (juce::Slider* slider) override;
+    void sliderDragStarted (juce::Slider* slider) override;
+    void sliderDragEnded (juce::Slider* slider) override;
+    void buttonClicked (juce::Button* button) override;
+    void comboBoxChanged (juce::ComboBox* comboBox) override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void actionListenerCallback (const juce::String& message) override;
+    bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
+    using juce::Component::keyPressed;
+
+    // The text field callbacks are deliberately empty: dialogs handle their own fields.
+    void textEditorTextChanged (juce::TextEditor&) override {}
+    void textEditorReturnKeyPressed (juce::TextEditor&) override {}
+    void textEditorEscapeKeyPressed (juce::TextEditor&) override {}
+    void textEditorFocusLost (juce::TextEditor&) override {}
+
+    //==============================================================================
+    // Frame clock
+
+    static constexpr juce::uint32 minimumFrameRate = 5;
+    static constexpr juce::uint32 maximumFrameRate = 100;
+    static constexpr juce::uint32 defaultFrameRate = 25;
+    /** A message not handled within this many steps of 10 ms no longer holds the clock up. */
+    static constexpr int frameWaitSteps = 50;
+    static constexpr int frameWaitStepMs = 10;
+    static constexpr int clockStopTimeoutMs = 5000;
+
+    /** The rate the clock runs at for a requested one: 5..100 (a negative number passed in
+        arrives as a large unsigned one and so gives 100). */
+    static juce::uint32 clampFrameRate (juce::uint32 framesPerSecond) noexcept;
+    /** Milliseconds between frames: 1000 / rate after clamping (25 gives 40, 5 gives 200). */
+    static int frameIntervalMs (juce::uint32 framesPerSecond) noexcept;
+    /** Whether a clock about to post at nowMs waits 2 ms more: another editor's frame ended in
+        this or the previous millisecond, so the two updates are spread apart. */
+    static bool shouldStaggerFrame (juce::uint32 nowMs, juce::uint32 lastTickMs) noexcept;
+
+    /** Stores the clamped rate and restarts the clock with its interval. */
+    void setFrameRate (juce::uint32 framesPerSecond);
+    juce::uint32 getFrameRate() const noexcept      { return framesPerSecond; }
+    int getFrameInterval() const noexcept;
+
+    /** Frame messages posted and not yet deleted, over all editors of the process (a message
+        outlives its editor until the queue lets go of it). For leak checks in tests. */
+    static int getLiveFrameMessageCount() noexcept;
+
+    //==============================================================================
+    // What derived editors and other parts of the editor read
+
+    ParamHub* getHub() const noexcept                     { return hub; }
+    VantrelLabsAudioProcessor& getProcessor() const noexcept   { return vnlProcessor; }
+    float getUiScale() const noexcept                     { return uiScale; }
+    int getToolbarHeight() const noexcept                 { return toolbarHeight; }
+    int getFrameCount() const noexcept                    { return frameCount; }
+    const juce::String& getNewestVersion() const noexcept { return newestVersion; }
+    juce::Component& getCurtain() noexcept                { return curtain; }
+    juce::ScalableLookAndFeel& getContextMenuLookAndFeel() noexcept   { return contextMenuLookAndFeel; }
+    /** Made the desktop's default look while this editor is the newest one open. */
+    juce::ScalableLookAndFeel& getOverlayLookAndFeel() noexcept       { return overlayLookAndFeel; }
+
+    /** The unscaled toolbar height. */
+    static constexpr int designToolbarHeight = 28;
+    /** frameCount stops rising here. */
+    static constexpr int frameCountLimit = 50;
+
+    /** The glyphs of the icon buttons (the icon font's private-use code points). */
+    enum ToolbarGlyph
+    {
+        undoGlyph = 0xf060,
+        redoGlyph = 0xf061,
+        helpGlyph = 0xf128,
+        settingsGlyph = 0xf013,
+        previousPresetGlyph = 0xf0d8,
+        nextPresetGlyph = 0xf0d7,
+        productPageGlyph = 0xf13e
+    };
+
+    class TimerThreadMessage;
+
+    /** Posts one frame message to the message thread per interval and waits until it has been
+        handled (at most 500 ms), so a slow update lowers the frame rate instead of queueing
+        frames. A message that outlasts the wait is waited for again before a new one is posted:
+        never more than one message of an editor is in the queue. */
+    class TimerThread : public juce::Thread
+    {
+    public:
+        TimerThread();
+        ~TimerThread() override;
+
+        void run() override;
+
+        VantrelLabsEditor* editor = nullptr;
+        int interval = 1000 / (int) defaultFrameRate;
+
+    private:
+        // The message in flight; kept across give-ups and restarts, so a restart cannot add a
+        // second message while the first still waits in the queue. Touched only by the clock
+        // thread, or by setFrameRate while the thread is stopped.
+        juce::ReferenceCountedObjectPtr<TimerThreadMessage> outstanding;
+
+        bool waitUntilHandled (TimerThreadMessage& message);
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TimerThread)
+    };
+
+    /** The black cover of the editor's first frames, while a product editor settles. */
+    class Curtain : public juce::Component
+    {
+    public:
+        Curtain();
+        void paint (juce::Graphics& g) override;
+    };
+
+protected:
+    // Set by the product editor before it sizes itself: the unscaled area below the toolbar.
+    int baseWidth = 400;
+    int baseHeight = 300;
+
+private:
+    friend class TimerThreadMessage;
+
+    VantrelLabsAudioProcessor& vnlProcessor;
+
+    // First, so that they outlive every component that draws with them.
+    LookAndFeelToolbar toolbarLookAndFeel;
+    LookAndFeelToolbarAB stateALookAndFeel;
+    LookAndFeelToolbarBA stateBLookAndFeel;
+    LookAndFeelToolbarSymbol symbolLookAndFeel;
+    LookAndFeelOverlay overlayLookAndFeel;
+    LookAndFeelContextMenu contextMenuLookAndFeel;
+    juce::String newestVersion;
+    bool updateAvailable = false;
+    TimerThread frameClock;
+    // updateFetcher (AsyncUrl) comes with the update check.
+    int toolbarHeight = 0;
+    float uiScale = 1.0f;
+    // registeredSliders (BetterSlider*) comes with the parameter-bound sliders.
+    bool reapplySliderMode = true;
+    juce::TooltipWindow tooltipWindow;
+    Curtain curtain;
+
+    juce::ToggleButton undoButton, redoButton, copyAToBButton, copyBToAButton, helpButton, settingsButton,
+                       stateAButton, stateBButton, previousPresetButton, nextPresetButton, productPageButton;
+    // presetBox (PresetComboBox), controlParameterTable, helpOverlay, dialog, dialogOverlay and
+    // infoBanner come with their classes.
+    bool bannerKind = false;
+
+    ParamHub* hub = nullptr;
+    int frameCount = 0;
+    int updatePhase = 0;
+    juce::uint32 framesPerSecond = defaultFrameRate;
+    std::atomic<int> busyCount { 0 };
+
+    void readVersionBookkeeping();
+    void readUiScaleAtOpening();
+    void readFrameRateAtOpening();
+    void setUpToolbarButtons();
+    /** A latency change the processor left pending while the host plays: reported to VST2 and
+        VST3 hosts from the frame. */
+    void takeLatencyChange();
+
+    /** Frames of this editor running on the calling thread right now (a destructor called from
+        inside updateFrame is one). */
+    int framesRunningOnThisThread() const noexcept;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantrelLabsEditor)
+};
