@@ -1,6 +1,8 @@
 #include "framework/editor/VantrelLabsEditor.h"
 
 #include "framework/editor/EditorRegistry.h"
+#include "framework/editor/ParamManagerComponent.h"
+#include "framework/editor/SliderBehaviour.h"
 #include "framework/params/ParamHub.h"
 #include "framework/params/Parameter.h"
 #include "framework/processor/VantrelLabsAudioProcessor.h"
@@ -14,6 +16,8 @@ namespace
     const juce::String scaleKey ("scale");
     const juce::String frameRateSection ("refreshRate");
     const juce::String frameRateKey ("fps");
+    const juce::String sliderIncrementSection ("sliderIncrement");
+    const juce::String sliderIncrementKey ("mode");
 
     constexpr float smallestUiScale = 1.0f;
     constexpr float largestUiScale = 1.5f;
@@ -215,6 +219,7 @@ void VantrelLabsEditor::updateFrame()
             removeChildComponent (&curtain);
     }
 
+    takeSliderModeChange();
     updateControlStates();
     takeLatencyChange();
 
@@ -251,28 +256,17 @@ void VantrelLabsEditor::showContextMenu (const juce::MouseEvent&, juce::PopupMen
 
 void VantrelLabsEditor::setUiScale (float scale)
 {
-    if (scale == 1.25f)
-    {
-        uiScale = 1.25f;
-        toolbarHeight = 35;
-    }
-    else if (scale == 1.5f)
-    {
-        uiScale = 1.5f;
-        toolbarHeight = 42;
-    }
-    else
-    {
-        uiScale = 1.0f;
-        toolbarHeight = designToolbarHeight;
-    }
+    const auto snapped = SliderBehaviour::snapUiScale (scale);
+    uiScale = snapped.scale;
+    toolbarHeight = snapped.toolbarHeight;
 
     applyUiScale();
 
-    setSize (roundedScaled ((float) baseWidth, uiScale),
-             roundedScaled ((float) baseHeight, uiScale) + toolbarHeight);
+    const auto size = SliderBehaviour::getWindowSize (baseWidth, baseHeight, snapped);
+    setSize (size.x, size.y);
 
-    hub->setConfigValue (scaleSection, scaleKey, juce::String (uiScale, 2));
+    // Other open editors follow on their next frame (the configuration change counter rises).
+    hub->setConfigValue (scaleSection, scaleKey, snapped.configText);
     repaint();
 }
 
@@ -284,14 +278,41 @@ void VantrelLabsEditor::applyUiScale()
     for (auto* look : looks)
         look->scale = uiScale;
 
-    // The bound sliders take it here too once they exist.
+    for (auto* slider : registeredSliders)
+        if (slider->getUiScale() != uiScale)
+            slider->setUiScale (uiScale);
 }
 
 void VantrelLabsEditor::copyStateToClipboard()   {}
 void VantrelLabsEditor::convertPastedStateText (juce::String&)   {}
 void VantrelLabsEditor::pasteStateFromClipboard()   {}
 void VantrelLabsEditor::updateControlStates()   {}
-void VantrelLabsEditor::applySliderMode (int, int, int)   {}
+void VantrelLabsEditor::applySliderMode (int sliderMode, int sensitivity, int incrementMode)
+{
+    const auto settings = SliderBehaviour::makeDragSettings (sliderMode, sensitivity, incrementMode);
+
+    for (auto* slider : registeredSliders)
+        SliderBehaviour::applySliderMode (*slider, settings);
+}
+
+void VantrelLabsEditor::takeSliderModeChange()
+{
+    auto& preferences = vnlProcessor.getPreferences();
+    auto* mode = preferences.getParam (0);
+    auto* sensitivity = preferences.getParam (1);
+
+    // Both bits are taken every frame, so a change of either is seen once.
+    const bool modeChanged = mode->testAndClearChangeBits (ChangeBits::editor);
+    const bool sensitivityChanged = sensitivity->testAndClearChangeBits (ChangeBits::editor);
+
+    if (! (modeChanged || sensitivityChanged || reapplySliderMode))
+        return;
+
+    reapplySliderMode = false;
+    juce::String increment;
+    hub->getConfigValue (sliderIncrementSection, sliderIncrementKey, increment);
+    applySliderMode ((int) mode->getValue(), (int) sensitivity->getValue(), increment.getIntValue() == 1 ? 1 : 0);
+}
 void VantrelLabsEditor::handleMenuResult (int)   {}
 
 //==============================================================================
@@ -315,9 +336,58 @@ void VantrelLabsEditor::resized()
     curtain.setBounds (getLocalBounds());
 }
 
-void VantrelLabsEditor::sliderValueChanged (juce::Slider*)   {}
-void VantrelLabsEditor::sliderDragStarted (juce::Slider*)   {}
-void VantrelLabsEditor::sliderDragEnded (juce::Slider*)   {}
+int VantrelLabsEditor::boundParameterIndex (juce::Slider* slider)
+{
+    if (auto* bound = dynamic_cast<ParamManagerComponent*> (slider))
+        return bound->getAttachedParameterIndex();
+
+    return -1;
+}
+
+// A bound slider's gesture goes to the host as a change gesture around its values, and to the
+// hub as one undo step for the whole drag (none when it ends where it began).
+
+void VantrelLabsEditor::sliderValueChanged (juce::Slider* slider)
+{
+    const int index = boundParameterIndex (slider);
+
+    if (index >= 0)
+        vnlProcessor.setParameterFromEditor (index, (float) slider->getValue());
+}
+
+void VantrelLabsEditor::sliderDragStarted (juce::Slider* slider)
+{
+    const int index = boundParameterIndex (slider);
+
+    if (index < 0)
+        return;
+
+    vnlProcessor.beginParameterGesture (hub->getHostPosition (index));
+    hub->beginGesture (index);
+}
+
+void VantrelLabsEditor::sliderDragEnded (juce::Slider* slider)
+{
+    const int index = boundParameterIndex (slider);
+
+    if (index < 0)
+        return;
+
+    hub->endGesture (index);
+    vnlProcessor.endParameterGesture (hub->getHostPosition (index));
+}
+
+int VantrelLabsEditor::getControlParameterIndex (juce::Component& component)
+{
+    if (auto* bound = dynamic_cast<ParamManagerComponent*> (&component))
+        return bound->getAttachedParameterIndex();
+
+    for (const auto& entry : controlParameterTable)
+        if (entry.component == &component && component.isShowing())
+            return entry.parameterIndex;
+
+    return -1;
+}
 void VantrelLabsEditor::buttonClicked (juce::Button*)   {}
 void VantrelLabsEditor::comboBoxChanged (juce::ComboBox*)   {}
 void VantrelLabsEditor::changeListenerCallback (juce::ChangeBroadcaster*)   {}

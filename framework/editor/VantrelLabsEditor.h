@@ -6,6 +6,7 @@
 #include "framework/editor/lookandfeel/LookAndFeelToolbarAB.h"
 #include "framework/editor/lookandfeel/LookAndFeelToolbarBA.h"
 #include "framework/editor/lookandfeel/LookAndFeelToolbarSymbol.h"
+#include "framework/editor/RegisteredSlider.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -72,6 +73,10 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+    /** The parameter a control edits, for hosts that highlight it: a bound control's index, else
+        the first showing entry of the control table; -1 for anything else. */
+    int getControlParameterIndex (juce::Component& component) override;
+
     void sliderValueChanged (juce::Slider* slider) override;
     void sliderDragStarted (juce::Slider* slider) override;
     void sliderDragEnded (juce::Slider* slider) override;
@@ -126,6 +131,14 @@ public:
     int getToolbarHeight() const noexcept                 { return toolbarHeight; }
     int getFrameCount() const noexcept                    { return frameCount; }
     const juce::String& getNewestVersion() const noexcept { return newestVersion; }
+
+    /** The product editor registers its bound sliders here: they take the UI scale and the mouse
+        preferences from the editor. Not owned. */
+    juce::Array<RegisteredSlider*>& getRegisteredSliders() noexcept   { return registeredSliders; }
+
+    /** Components that edit a parameter without being bound controls (a product may fill it). */
+    struct ControlParameter { juce::Component* component; int parameterIndex; };
+    juce::Array<ControlParameter>& getControlParameterTable() noexcept   { return controlParameterTable; }
     juce::Component& getCurtain() noexcept                { return curtain; }
     juce::ScalableLookAndFeel& getContextMenuLookAndFeel() noexcept   { return contextMenuLookAndFeel; }
     /** Made the desktop's default look while this editor is the newest one open. */
@@ -207,15 +220,16 @@ private:
     // updateFetcher (AsyncUrl) comes with the update check.
     int toolbarHeight = 0;
     float uiScale = 1.0f;
-    // registeredSliders (BetterSlider*) comes with the parameter-bound sliders.
+    juce::Array<RegisteredSlider*> registeredSliders;
     bool reapplySliderMode = true;
     juce::TooltipWindow tooltipWindow;
     Curtain curtain;
 
     juce::ToggleButton undoButton, redoButton, copyAToBButton, copyBToAButton, helpButton, settingsButton,
                        stateAButton, stateBButton, previousPresetButton, nextPresetButton, productPageButton;
-    // presetBox (PresetComboBox), controlParameterTable, helpOverlay, dialog, dialogOverlay and
-    // infoBanner come with their classes.
+    // presetBox (PresetComboBox), helpOverlay, dialog, dialogOverlay and infoBanner come with
+    // their classes.
+    juce::Array<ControlParameter> controlParameterTable;
     bool bannerKind = false;
 
     ParamHub* hub = nullptr;
@@ -231,6 +245,10 @@ private:
     /** A latency change the processor left pending while the host plays: reported to VST2 and
         VST3 hosts from the frame. */
     void takeLatencyChange();
+    /** The mouse preferences reach the sliders on the first frame and whenever one changes. */
+    void takeSliderModeChange();
+    /** The parameter a bound slider edits, or -1 (an unbound slider, or none of ours). */
+    static int boundParameterIndex (juce::Slider* slider);
 
     /** Frames of this editor running on the calling thread right now (a destructor called from
         inside updateFrame is one). */

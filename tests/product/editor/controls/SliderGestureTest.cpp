@@ -1,8 +1,9 @@
-// A bound slider's gestures as the editor turns them into parameter changes: each user action is
-// one write of the parameter, one undo step and one host gesture. The routing below is the
-// editor's (its slider listener callbacks); the processor is the framework's test product.
+// A bound slider's gestures as the editor base turns them into parameter changes: each user action
+// is one write of the parameter, one undo step and one host gesture. The editor is the framework's
+// own (its slider listener callbacks); the processor is the framework's test product.
 
 #include "ControlTestSupport.h"
+#include "editor/EditorTestSupport.h"
 #include "processor/TestProcessor.h"
 
 #include "framework/editor/SliderBehaviour.h"
@@ -14,48 +15,6 @@ using namespace controltest;
 namespace
 {
     using Keys = juce::ModifierKeys;
-
-    /** The editor's side of a bound slider: value changes written with undo, drags as host
-        gestures around the hub's gesture. */
-    class EditorRouting : public juce::Slider::Listener
-    {
-    public:
-        explicit EditorRouting (VantrelLabsAudioProcessor& p) : processor (p) {}
-
-        void sliderValueChanged (juce::Slider* s) override
-        {
-            if (const auto index = boundIndex (s); index >= 0)
-                processor.setParameterFromEditor (index, (float) s->getValue());
-        }
-
-        void sliderDragStarted (juce::Slider* s) override
-        {
-            if (const auto index = boundIndex (s); index >= 0)
-            {
-                processor.beginParameterGesture (processor.getHub().getHostPosition (index));
-                processor.getHub().beginGesture (index);
-            }
-        }
-
-        void sliderDragEnded (juce::Slider* s) override
-        {
-            if (const auto index = boundIndex (s); index >= 0)
-            {
-                processor.getHub().endGesture (index);
-                processor.endParameterGesture (processor.getHub().getHostPosition (index));
-            }
-        }
-
-    private:
-        VantrelLabsAudioProcessor& processor;
-
-        /** The editor base knows no product control: it finds the parameter through the mix-in. */
-        static int boundIndex (juce::Slider* s)
-        {
-            auto* bound = dynamic_cast<ParamManagerComponent*> (s);
-            return bound != nullptr ? bound->getAttachedParameterIndex() : -1;
-        }
-    };
 
     /** What the host hears. */
     class HostRecorder : public juce::AudioProcessorListener
@@ -98,7 +57,7 @@ namespace
         float mix() const { return processor.getHub().getParameter (proctest::mix)->getNormalisedValue(); }
 
         proctest::TestProcessor processor;
-        EditorRouting routing { processor };
+        edtest::TestEditor routing { processor };
         HostRecorder host;
         BetterSlider knob { "Mix" };
     };
