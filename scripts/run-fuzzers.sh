@@ -49,7 +49,7 @@ run_target()
     # libFuzzer adds new inputs to the first folder only.
     "$build/tests/fuzz/fuzz_$target" "$corpus" "$root/tests/fuzz/corpus/$target" \
         -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \
-        -artifact_prefix="$findings/" >"$build/logs/$target.log" 2>&1 || true
+        -dict="$root/tests/fuzz/kavor.dict" -artifact_prefix="$findings/" >"$build/logs/$target.log" 2>&1 || true
 }
 
 mkdir -p "$build/logs"

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -157,7 +158,9 @@ bool areBytesKept (const juce::String& name, const juce::MemoryBlock& original)
 
         juce::MemoryBlock content;
 
-        if (file.loadFileAsData (content) && content == original)
+        // Compared by hand: JUCE's operator== passes a null pointer to memcmp for empty blocks.
+        if (file.loadFileAsData (content) && content.getSize() == original.getSize()
+            && (original.isEmpty() || std::memcmp (content.getData(), original.getData(), original.getSize()) == 0))
             return true;
     }
 
@@ -253,6 +256,6 @@ void checkAudio (VantrelLabsAudioProcessor& processor, int blocks)
 
 juce::String toText (const std::uint8_t* data, size_t size)
 {
-    return juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size);
+    return juce::String::createStringFromData (data, (int) size);
 }
 }

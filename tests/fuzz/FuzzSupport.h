@@ -87,6 +87,8 @@ namespace fuzzsupport
         the float entry, the rest through the double entry: every output sample must be finite. */
     void checkAudio (VantrelLabsAudioProcessor& processor, int blocks);
 
-    /** The bytes as a string the way host texts arrive: UTF-8, whatever they hold. */
+    /** The bytes as text the way JUCE reads a file (UTF-8 when valid, else a one-byte code page),
+        so a string never holds malformed UTF-8: texts from files, editors and VST3 hosts
+        reach the product as valid strings. */
     juce::String toText (const std::uint8_t* data, size_t size);
 }

@@ -4,7 +4,7 @@
 // adapter's (VST3's text-to-value) and the editor's setValueFromText.
 //
 // Input: the first byte chooses the parameter (one number past each end stands for a host
-// index outside the list); the rest is the text, as UTF-8.
+// index outside the list); the rest is the text (read as JUCE reads a file: see toText).
 // A reading that succeeds gives a finite value; a normalised value lies inside 0..1; a value
 // set from a text lies inside the parameter's range; the text of that value can be written.
 

@@ -2,7 +2,7 @@
 // the hub's setValueList reads the entry for a parameter, falls back to the built-in list when
 // the entry is damaged, and the parameter parses the text.
 //
-// Input: the first byte chooses the parameter; the rest is the entry's text, as UTF-8.
+// Input: the first byte chooses the parameter; the rest is the entry's text (see toText).
 // The list never grows past its cap, holds only finite values, and snapping any position gives
 // a position inside 0..1 with an index inside the list.
 

@@ -4,8 +4,9 @@
 // Input: the first byte chooses the parameter number the host sends (-2 .. 253, so numbers
 // outside the list come too); the rest fills the buffer, whose unused end is zero. An input of
 // 256 or more bytes leaves no terminator inside the buffer.
-// The answer must be "understood", the buffer must end within its 256 bytes, and a written
-// answer must be the normalised value of that text: a number inside 0..1.
+// The answer must be "understood", the buffer must end within its 256 bytes, a text that is not
+// terminated UTF-8 gets the empty answer, and a written answer must be the normalised value of
+// that text: a number inside 0..1.
 
 #include "FuzzSupport.h"
 
@@ -29,8 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     std::memset (buffer.get(), 0, bufferSize);
     const auto textBytes = juce::jmin (size - 1, bufferSize);
     std::memcpy (buffer.get(), data + 1, textBytes);
-    const bool terminated = std::memchr (buffer.get(), 0, bufferSize) != nullptr;
-    const auto text = juce::String::fromUTF8 (buffer.get(), (int) strnlen (buffer.get(), bufferSize));
+    const auto textLength = strnlen (buffer.get(), bufferSize);
+
+    // Only a terminated text of well-formed UTF-8 is one the call can read.
+    const bool legible = textLength < bufferSize && juce::CharPointer_UTF8::isValidString (buffer.get(), (int) textLength);
+    const auto text = legible ? juce::String::fromUTF8 (buffer.get(), (int) textLength) : juce::String();
 
     const auto answer = processor.handleVstManufacturerSpecific (VantrelLabsAudioProcessor::vendorTextToValue,
                                                                 parameterNumber, buffer.get(), 0.0f);
@@ -43,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     const int index = parameterNumber >= 0 && parameterNumber < processor.getHub().getParameterCount()
                           ? (int) parameterNumber : -1;
     float expected = 0.0f;
-    const bool readable = terminated && processor.getHub().parseParameterText (index, text, expected);
+    const bool readable = legible && processor.getHub().parseParameterText (index, text, expected);
 
     if (! readable)
     {
