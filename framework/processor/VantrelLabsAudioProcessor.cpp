@@ -850,12 +850,15 @@ juce::pointer_sized_int VantrelLabsAudioProcessor::handleVstManufacturerSpecific
         return vendorCallAnswered;
 
     // The host's text is read only within the buffer the answer may fill: a text that does not
-    // end there is not one we can read, and gets the empty answer like any unreadable text.
+    // end there is not one we can read, and gets the empty answer like any unreadable text. So
+    // does a text that is not UTF-8: a juce::String made of malformed UTF-8 reads past its own
+    // end when it is searched or replaced in.
     auto* text = static_cast<char*> (ptr);
     const auto length = strnlen (text, (size_t) vendorTextBufferSize);
     float normalised = 0.0f;
 
     if (length < (size_t) vendorTextBufferSize
+        && juce::CharPointer_UTF8::isValidString (text, (int) length)
         && hub.parseParameterText (parameterIndex, juce::String::fromUTF8 (text, (int) length), normalised))
         std::snprintf (text, (size_t) vendorTextBufferSize, "%f", (double) normalised);
     else
