@@ -256,6 +256,8 @@ void checkAudio (VantrelLabsAudioProcessor& processor, int blocks)
 
 juce::String toText (const std::uint8_t* data, size_t size)
 {
-    return juce::String::createStringFromData (data, (int) size);
+    // From an aligned copy, as a file's bytes would be: JUCE reads UTF-16 text in place.
+    const juce::MemoryBlock bytes (data, size);
+    return juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
 }
 }

@@ -57,8 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     reread.load (name);
 
     for (int i = 0; i < GlobalParamList::numPreferences; ++i)
-        fuzzsupport::check (reread.getParam (i)->getValue() == preferences.getParam (i)->getValue(),
-                            "a saved preference reads back to another value");
+        if (reread.getParam (i)->getValue() != preferences.getParam (i)->getValue())
+            fuzzsupport::fail ("the saved preference " + preferences.getParam (i)->getId() + " = "
+                               + juce::String (preferences.getParam (i)->getValue()) + " reads back as "
+                               + juce::String (reread.getParam (i)->getValue()));
 
     fuzzsupport::checkNothingOutsideDataFolder();
     return 0;
