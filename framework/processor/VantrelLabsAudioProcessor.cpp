@@ -7,6 +7,7 @@
 #include "framework/processor/ProcessorRegistry.h"
 #include "framework/processor/ReaperApi.h"
 #include "framework/processor/ReaperHostCallback.h"
+#include "framework/processor/XmlTextCheck.h"
 
 #include <cstdio>
 #include <cstring>
@@ -109,7 +110,12 @@ namespace
         if (measureNestingDepth (text, length) > maxStateNestingDepth)
             return {};
 
-        return juce::parseXML (juce::String::fromUTF8 (text, (int) length));
+        const auto xmlText = juce::String::fromUTF8 (text, (int) length);
+
+        if (hasInnerProcessingInstruction (xmlText))
+            return {};
+
+        return juce::parseXML (xmlText);
     }
 
     /** The first child with exactly this tag: state tags are compared as written, unlike
