@@ -112,7 +112,7 @@ std::unique_ptr<juce::XmlElement> readConfigXmlFile (const juce::File& file, Con
         // A text the parser would never return from counts as damaged.
         const auto text = juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
 
-        if (! hasInnerProcessingInstruction (text))
+        if (isReadableByJuceParser (text))
             xml = juce::XmlDocument (text).getDocumentElement();
 
         if (xml == nullptr)

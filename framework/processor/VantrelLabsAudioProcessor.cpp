@@ -91,7 +91,8 @@ namespace
 
     /** The state element of a blob as JUCE's binary XML form stores it: more than 8 bytes, the
         magic "VC2!", a positive count, then at most that many bytes of UTF-8 text. Null when
-        anything is wrong, the text does not parse, or it nests deeper than any state of ours. */
+        anything is wrong, the text is not UTF-8 or does not parse, or it nests deeper than any
+        state of ours. */
     std::unique_ptr<juce::XmlElement> readStateBlob (const void* data, int sizeInBytes)
     {
         constexpr juce::uint32 magic = 0x21324356;   // "VC2!" read as a little-endian number
@@ -110,9 +111,13 @@ namespace
         if (measureNestingDepth (text, length) > maxStateNestingDepth)
             return {};
 
+        // JUCE writes the text as UTF-8; JUCE's parser reads past the end of malformed UTF-8.
+        if (! juce::CharPointer_UTF8::isValidString (text, (int) length))
+            return {};
+
         const auto xmlText = juce::String::fromUTF8 (text, (int) length);
 
-        if (hasInnerProcessingInstruction (xmlText))
+        if (! isReadableByJuceParser (xmlText))
             return {};
 
         return juce::parseXML (xmlText);

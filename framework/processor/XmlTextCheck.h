@@ -3,11 +3,15 @@
 #include <juce_core/juce_core.h>
 
 /**
-    Whether an XML text holds a processing instruction ("<?...?>") anywhere but in one leading
-    XML declaration. JUCE's XmlDocument never returns from such a text when the instruction sits
-    inside an element with text after it ("<a><?x?>b</a>"): it skips the instruction as white
-    space, finds text, rolls back to before the instruction and starts again. Nothing the
-    framework writes holds one (its writers put the declaration first and escape every '<'), so
-    the readers of outside XML refuse these texts before they reach the parser.
+    Whether JUCE's XmlDocument can be given an XML text from outside: false for the two kinds of
+    text it cannot cope with, which the readers of outside XML refuse before they reach the
+    parser (nothing the framework writes is either kind).
+
+    - A processing instruction ("<?...?>") anywhere but in one leading XML declaration: the
+      parser never returns when one sits inside an element with text after it ("<a><?x?>b</a>");
+      it skips the instruction as white space, finds text, rolls back and starts again.
+    - A hexadecimal character reference that runs into the end of the text ("<a>&#x4"): the
+      parser steps over the terminator and reads on past the end. Such a reference is a fatal
+      error for it anyway, so no text it would have read is refused for it.
 */
-bool hasInnerProcessingInstruction (const juce::String& xmlText);
+bool isReadableByJuceParser (const juce::String& xmlText);
