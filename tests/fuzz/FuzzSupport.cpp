@@ -121,14 +121,26 @@ PlacedFile startWithDataFile (const juce::String& name, const void* data, size_t
     placed.name = name;
     placed.file = getDataFile (name);
     placed.original.append (data, size);
-    placed.wasOurs = readsAsOurDocument (placed.file);
+
+    const auto xml = readConfigXmlFile (placed.file);
+    placed.wasParsed = xml != nullptr;
+    placed.wasOurs = xml != nullptr && tagMatches (*xml, configRootTag);
     return placed;
 }
 
-void PlacedFile::checkKeptAndOurs() const
+void PlacedFile::checkKept (bool foreignRootsKeptAside) const
 {
-    check (wasOurs || areBytesKept (name, original), "the user's damaged file is lost");
-    check (readsAsOurDocument (file), "the file is not ours afterwards");
+    const bool damaged = foreignRootsKeptAside ? ! wasOurs : ! wasParsed;
+
+    if (damaged)
+    {
+        check (areBytesKept (name, original), "the user's damaged file is lost");
+        check (readsAsOurDocument (file), "the file is not ours afterwards");
+    }
+    else
+    {
+        check (readConfigXmlFile (file) != nullptr, "a file that parsed no longer parses");
+    }
 }
 
 void checkNothingOutsideDataFolder()

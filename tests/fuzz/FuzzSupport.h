@@ -45,17 +45,19 @@ namespace fuzzsupport
 
     void writeDataFile (const juce::String& name, const void* data, size_t size);
 
-    /** A data file an input starts from: what was written and whether it read as ours. */
+    /** A data file an input starts from: what was written and how the reader took it. */
     struct PlacedFile
     {
         juce::String name;
         juce::File file;
         juce::MemoryBlock original;
-        bool wasOurs = false;
+        bool wasParsed = false;   // a document of any kind
+        bool wasOurs = false;     // a document with the root "VantrelLabs"
 
-        /** The user's bytes survive the input unless they were a document of ours, and the file
-            is ours afterwards. */
-        void checkKeptAndOurs() const;
+        /** A file the reader could not parse survives the input byte for byte (in the file or a
+            ".bad" copy) and the file is ours afterwards; a parsed one still parses. With
+            foreignRootsKeptAside, a document with another root counts as damaged too. */
+        void checkKept (bool foreignRootsKeptAside) const;
     };
 
     /** Initialises, empties the data folder and writes the bytes into the named data file. */

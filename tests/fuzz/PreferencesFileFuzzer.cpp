@@ -4,8 +4,8 @@
 //
 // Input: the file's bytes.
 // Every preference stays inside its range, the user's bytes survive (in the file or in a ".bad"
-// copy) unless they were a document of ours, the saved file reads back to the same values, and
-// nothing is written outside the data folder.
+// copy) unless they were a document of ours, the saved file is ours and reads back to the same
+// values, and nothing is written outside the data folder.
 
 #include "FuzzSupport.h"
 
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     checkRanges (preferences);
 
     fuzzsupport::check (preferences.saveAndRestamp(), "the preferences cannot be saved");
-    placed.checkKeptAndOurs();
+    placed.checkKept (true);
 
     GlobalParamList reread;
     makePreferences (reread);
