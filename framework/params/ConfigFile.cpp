@@ -1,5 +1,7 @@
 #include "framework/params/ConfigFile.h"
 
+#include "framework/params/XmlTextCheck.h"
+
 std::unique_ptr<juce::XmlElement> sharedConfigXml;
 ConfigFileStamp configFileStamp;
 std::atomic<juce::int32> configChangeCounter { 0 };
@@ -107,8 +109,11 @@ std::unique_ptr<juce::XmlElement> readConfigXmlFile (const juce::File& file, Con
     if (found == ConfigFileState::parsed)
     {
         // Parsing from text: an entity in the file can never make the parser open another file.
-        juce::XmlDocument document (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()));
-        xml = document.getDocumentElement();
+        // A text the parser would never return from counts as damaged.
+        const auto text = juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
+
+        if (isReadableByJuceParser (text))
+            xml = juce::XmlDocument (text).getDocumentElement();
 
         if (xml == nullptr)
             found = ConfigFileState::damaged;

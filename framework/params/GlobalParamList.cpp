@@ -102,7 +102,14 @@ void GlobalParamList::applyXml (const juce::XmlElement& root)
         if (element == nullptr)
             continue;
 
-        const auto text = element->getAllSubText();
+        // The element's own text, as writeXml writes it: text inside elements nested in it (only
+        // a damaged file has them; a save keeps them) is no part of the value, or a saved value
+        // would read back as another.
+        juce::String text;
+
+        for (const auto* child : element->getChildIterator())
+            if (child->isTextElement())
+                text += child->getText();
 
         // No preference value is longer than a few characters; a longer text is damage.
         if (text.length() > maxValueTextLength)

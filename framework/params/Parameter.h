@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <cmath>
 
 // Bits of a parameter's flag word.
 namespace ParameterFlags
@@ -196,10 +197,19 @@ protected:
     {
         auto v = getValue();
 
+        // The unit a text names can carry a finite number past the double range (1e308 s):
+        // such a text is as unreadable as "inf".
         if (readLeadingNumber (text.replaceCharacter (',', '.'), v))
         {
-            result = toValue (v);
-            return true;
+            const auto converted = toValue (v);
+
+            if (std::isfinite (converted))
+            {
+                result = converted;
+                return true;
+            }
+
+            v = getValue();
         }
 
         if (matchLabel (text, result, includeCentre))

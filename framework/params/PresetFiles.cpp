@@ -1,6 +1,7 @@
 // Preset XML: the factory bank document and the user presets in the configuration file.
 // ParamManager members; the configuration file helpers come from ConfigFile.h.
 
+#include "framework/params/DecimalText.h"
 #include "framework/params/ParamManager.h"
 #include "framework/params/ConfigFile.h"
 
@@ -58,13 +59,7 @@ namespace
             || ! text.containsOnly ("0123456789+-.eE") || ! text.containsAnyOf ("0123456789"))
             return false;
 
-        const auto parsed = text.getDoubleValue();
-
-        if (! std::isfinite (parsed))
-            return false;
-
-        value = parsed;
-        return true;
+        return readDecimalText (text, value);
     }
 
     /** Names end up in menus and host program lists: no control characters, bounded length. */

@@ -1,5 +1,7 @@
 #include "framework/params/SnapValueList.h"
 
+#include "framework/params/DecimalText.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -77,8 +79,8 @@ SnapValueList::RangeForm SnapValueList::parseRangeForm (const juce::String& text
     form.kind = step.endsWithChar ('L') ? StepKind::realSteps : StepKind::plain;
 
     // nan and inf are no size; like an unreadable one they mean 1.
-    const auto size = step.getDoubleValue();
-    form.size = (size == 0.0 || ! std::isfinite (size)) ? 1.0 : size;
+    double size = 0.0;
+    form.size = (readDecimalText (step, size) && size != 0.0) ? size : 1.0;
     return form;
 }
 

@@ -6,6 +6,7 @@
 #include "framework/processor/ProcessorRegistry.h"
 #include "framework/processor/ReaperApi.h"
 #include "framework/processor/ReaperHostCallback.h"
+#include "framework/params/XmlTextCheck.h"
 
 #include <cmath>
 #include <cstdio>
@@ -91,7 +92,8 @@ namespace
 
     /** The state element of a blob as JUCE's binary XML form stores it: more than 8 bytes, the
         magic "VC2!", a positive count, then at most that many bytes of UTF-8 text. Null when
-        anything is wrong, the text does not parse, or it nests deeper than any state of ours. */
+        anything is wrong, the text is not UTF-8 or does not parse, or it nests deeper than any
+        state of ours. */
     std::unique_ptr<juce::XmlElement> readStateBlob (const void* data, int sizeInBytes)
     {
         constexpr juce::uint32 magic = 0x21324356;   // "VC2!" read as a little-endian number
@@ -110,7 +112,16 @@ namespace
         if (measureNestingDepth (text, length) > maxStateNestingDepth)
             return {};
 
-        return juce::parseXML (juce::String::fromUTF8 (text, (int) length));
+        // JUCE writes the text as UTF-8; JUCE's parser reads past the end of malformed UTF-8.
+        if (! juce::CharPointer_UTF8::isValidString (text, (int) length))
+            return {};
+
+        const auto xmlText = juce::String::fromUTF8 (text, (int) length);
+
+        if (! isReadableByJuceParser (xmlText))
+            return {};
+
+        return juce::parseXML (xmlText);
     }
 
     /** The first child with exactly this tag: state tags are compared as written, unlike
@@ -899,12 +910,15 @@ juce::pointer_sized_int VantrelLabsAudioProcessor::handleVstManufacturerSpecific
         return vendorCallAnswered;
 
     // The host's text is read only within the buffer the answer may fill: a text that does not
-    // end there is not one we can read, and gets the empty answer like any unreadable text.
+    // end there is not one we can read, and gets the empty answer like any unreadable text. So
+    // does a text that is not UTF-8: a juce::String made of malformed UTF-8 reads past its own
+    // end when it is searched or replaced in.
     auto* text = static_cast<char*> (ptr);
     const auto length = strnlen (text, (size_t) vendorTextBufferSize);
     float normalised = 0.0f;
 
     if (length < (size_t) vendorTextBufferSize
+        && juce::CharPointer_UTF8::isValidString (text, (int) length)
         && hub.parseParameterText (parameterIndex, juce::String::fromUTF8 (text, (int) length), normalised))
         std::snprintf (text, (size_t) vendorTextBufferSize, "%f", (double) normalised);
     else

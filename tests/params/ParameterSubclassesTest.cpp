@@ -176,6 +176,7 @@ TEST (TimeParameter, ParsingSecondsAndBareNumbers)
                               { "2 ms",       2.0,    2.0, true  },
                               { "nan s",    100.0,  100.0, false },
                               { "inf",      100.0,  100.0, false },
+                              { "1e308 s",  100.0,  100.0, false },   // finite, but not in milliseconds
                               { "soon",     100.0,  100.0, false } });
 
     // 0.1..600 ms: 1.5 lies in the range and stays milliseconds.
@@ -298,6 +299,7 @@ TEST (FrequencyParameter, ParsingKilohertzAndBareNumbers)
                         { "50",         50.0,   50.0, true  },
                         { "nan k",    1500.0, 1500.0, false },
                         { "infk",     1500.0, 1500.0, false },
+                        { "1e308k",   1500.0, 1500.0, false },   // finite, but not in hertz
                         { "high",     1500.0, 1500.0, false } });
 }
 

@@ -183,6 +183,7 @@ TEST (HostileSnapTexts, EndWithABoundedList)
         { "tiny size fills the cap", ":0:100:0.00001",     SnapValueList::maxValues, SnapValueList::maxValues },
         { "nan size counts as 1",    ":0:100:nan",         101, 101 },
         { "inf size counts as 1",    ":0:100:infL",        101, 101 },
+        { "endless exponent as 1",   ":0:100:2e7777777777", 101, 101 },
         { "ends the wrong way",      ":100:0:1",           0, 0 },
     };
 

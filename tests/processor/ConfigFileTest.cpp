@@ -148,6 +148,9 @@ TEST_F (ConfigFileTest, LoadOfOtherRootsAndDamagedFiles)
         { "truncated", "<VantrelLabs><rendering x=\"file\"/>", false, "VantrelLabs", "memory" },
         { "empty", "", false, "VantrelLabs", "memory" },
         { "garbage", "\x01\x02 not xml at all <<<", false, "VantrelLabs", "memory" },
+        // JUCE's parser would never return from it.
+        { "an instruction inside with text after it", "<VantrelLabs><rendering x=\"file\"/><?x?>t</VantrelLabs>",
+          false, "VantrelLabs", "memory" },
     };
 
     for (const auto& c : cases)

@@ -127,6 +127,25 @@ TEST_F (GlobalParamListTest, ElementsOfOtherProductsSurviveASaveInTheirPlace)
     EXPECT_EQ (xml->getNumChildElements(), 8);
 }
 
+TEST_F (GlobalParamListTest, SavedValuesReadBackWhenAnElementHoldsOtherElements)
+{
+    // A tag left open by hand: the parser nests the following elements, text and all, inside it.
+    profile.writeRaw (fileName, fileWith ("<sliderMode>linear<useOpenGL>yes</useOpenGL></sliderMode>"
+                                          "<mouseSensitivity>150<x>7</x></mouseSensitivity>"));
+    const auto list = makeList();
+    EXPECT_EQ (list->getParam (GlobalParamList::sliderMode)->getValueText(), "linear");
+    EXPECT_EQ (list->getParam (GlobalParamList::mouseSensitivity)->getValueText(), "150");
+
+    ASSERT_TRUE (list->getParam (GlobalParamList::sliderMode)->setValueFromText ("velocity"));
+    ASSERT_TRUE (list->save (fileName));
+
+    const auto reread = makeList();
+
+    for (int i = 0; i < GlobalParamList::numPreferences; ++i)
+        EXPECT_EQ (reread->getParam (i)->getValueText(), list->getParam (i)->getValueText())
+            << list->getParam (i)->getId();
+}
+
 TEST_F (GlobalParamListTest, DamagedOrForeignFilesAreNotRewrittenByALoadAndKeptAsideByASave)
 {
     struct Case { const char* name; const char* text; };

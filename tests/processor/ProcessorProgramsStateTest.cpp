@@ -402,6 +402,7 @@ TEST_F (ProcessorProgramsStateTest, ABlobThatIsNotOurStateChangesNothing)
     for (int i = 0; i < 200000; ++i) nested += "</a>";
     nested += "</VNLKavorXQ>";
     juce::MemoryBlock eightBytes (good.getData(), 8);
+    const std::string instructionInside ("<VNLKavorXQ><values Gain=\"1\"/><?x?>t</VNLKavorXQ>");
 
     const HostileBlobCase cases[] = {
         { "truncated in the middle", truncated },
@@ -414,6 +415,9 @@ TEST_F (ProcessorProgramsStateTest, ABlobThatIsNotOurStateChangesNothing)
         { "our root's name in another case", blobFromText ("<vnlkavorxq><values Gain=\"1\"/></vnlkavorxq>") },
         { "empty", juce::MemoryBlock() },
         { "nested 200,000 levels deep", rawBlob (stateMagic, (juce::int32) nested.size(), nested) },
+        // JUCE's parser would never return from it.
+        { "an instruction inside with text after it",
+          rawBlob (stateMagic, (juce::int32) instructionInside.size(), instructionInside) },
     };
 
     for (const auto& c : cases)

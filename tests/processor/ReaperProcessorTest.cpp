@@ -408,6 +408,8 @@ TEST_F (ReaperProcessorTest, TextToValueWritesTheNormalisedValueOrTheEmptyText)
         { "boolean label",               toggle, "On",        "1.000000" },
         { "unreadable",                  gain,   "loud",      ""         },
         { "empty",                       mix,    "",          ""         },
+        { "cut UTF-8 after a number",    gain,   "-6\xe4\x93", ""        },   // not UTF-8: unreadable
+        { "stray UTF-8 byte",            mix,    "7\x93" "5", ""         },
     };
 
     TestProcessor processor;

@@ -1,5 +1,8 @@
 #include "EditorSnapshot.h"
 
+#include <cerrno>
+#include <signal.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -126,17 +129,37 @@ void PrivateDisplay::stop()
     server.waitForProcessToFinish (2000);
 }
 
+namespace
+{
+    /** Whether an X server holds display number: its lock file names a process that still runs.
+        A server that was killed leaves its lock file and socket behind; Xvfb takes such a number
+        over itself. */
+    bool isDisplayTaken (int number)
+    {
+        const juce::File lock ("/tmp/.X" + juce::String (number) + "-lock");
+
+        if (! lock.exists())
+            return false;
+
+        const auto pid = lock.loadFileAsString().trim().getIntValue();
+        return pid <= 0 || ::kill ((pid_t) pid, 0) == 0 || errno == EPERM;
+    }
+}
+
 bool PrivateDisplay::start (juce::String& errorMessage)
 {
-    // Display numbers well above the ones xvfb-run and desktops use; a number whose lock file or
-    // socket exists belongs to another server.
+    // Display numbers well above the ones xvfb-run and desktops use; a number whose lock file
+    // names a running process belongs to another server.
     for (int number = 110; number < 140; ++number)
     {
         const juce::String name (":" + juce::String (number));
         const juce::File socket ("/tmp/.X11-unix/X" + juce::String (number));
 
-        if (socket.exists() || juce::File ("/tmp/.X" + juce::String (number) + "-lock").exists())
+        if (isDisplayTaken (number))
             continue;
+
+        // A killed server's socket would pass for this one's before it listens.
+        socket.deleteFile();
 
         if (! server.start (juce::StringArray { "Xvfb", name, "-screen", "0", "1600x1200x24", "-nolisten", "tcp" }, 0))
         {

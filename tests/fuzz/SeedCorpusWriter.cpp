@@ -1,0 +1,181 @@
+// Writes the seed corpus of every fuzz target from what the product itself writes: its state
+// blobs, its configuration and preferences files, its user preset entries, its snap lists and
+// the display texts of its parameters. Run it with the corpus folder (tests/fuzz/corpus) to
+// renew the seeds; findings kept there are left alone.
+
+#include "FuzzSupport.h"
+
+#include "framework/params/GlobalParamList.h"
+#include "framework/params/ParamManager.h"
+#include "framework/params/ParamHub.h"
+#include "framework/params/Parameter.h"
+#include "framework/params/ConfigFile.h"
+#include "product/processor/KavorValueLists.h"
+
+#include <cstdio>
+
+namespace
+{
+    juce::File corpusRoot;
+
+    void writeSeed (const juce::String& target, const juce::String& name, const void* data, size_t size)
+    {
+        const auto folder = corpusRoot.getChildFile (target);
+        folder.createDirectory();
+
+        if (! folder.getChildFile ("seed-" + name).replaceWithData (data, size))
+            fuzzsupport::fail ("cannot write seed " + target + "/" + name);
+    }
+
+    void writeSeed (const juce::String& target, const juce::String& name, const juce::MemoryBlock& bytes)
+    {
+        writeSeed (target, name, bytes.getData(), bytes.getSize());
+    }
+
+    /** A seed whose first byte chooses what the rest is for. */
+    void writeSeed (const juce::String& target, const juce::String& name, std::uint8_t first, const juce::String& text)
+    {
+        juce::MemoryBlock bytes (&first, 1);
+        bytes.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        writeSeed (target, name, bytes);
+    }
+
+    juce::MemoryBlock readDataFile (const juce::String& name)
+    {
+        juce::MemoryBlock bytes;
+
+        if (! fuzzsupport::getDataFile (name).loadFileAsData (bytes))
+            fuzzsupport::fail ("the product wrote no " + name);
+
+        return bytes;
+    }
+
+    void writeStateSeeds (VantrelLabsAudioProcessor& processor)
+    {
+        auto& hub = processor.getHub();
+
+        auto writeState = [&] (const juce::String& name)
+        {
+            juce::MemoryBlock blob;
+            processor.getStateInformation (blob);
+
+            // Even first byte: the blob as the host hands it; odd: its XML text alone.
+            juce::MemoryBlock raw ("\0", 1);
+            raw.append (blob.getData(), blob.getSize());
+            writeSeed ("state_blob", name + "-blob", raw);
+
+            const auto xml = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
+
+            if (xml == nullptr)
+                fuzzsupport::fail ("the product's state blob does not read back");
+
+            writeSeed ("state_blob", name + "-text", 1, xml->toString (juce::XmlElement::TextFormat().withoutHeader()));
+        };
+
+        writeState ("default");
+
+        for (int index = 0; index < hub.getParameterCount(); ++index)
+            hub.getParameter (index)->setValue (hub.getParameter (index)->getMaximum(), true);
+
+        writeState ("maximum");
+
+        for (int index = 0; index < hub.getParameterCount(); ++index)
+            hub.getParameter (index)->setValue (hub.getParameter (index)->getMinimum(), true);
+
+        writeState ("minimum");
+        hub.resetToDefaults();
+    }
+
+    void writeTextSeeds (VantrelLabsAudioProcessor& processor)
+    {
+        auto& hub = processor.getHub();
+
+        for (int index = 0; index < hub.getParameterCount(); ++index)
+        {
+            const auto* parameter = hub.getParameter (index);
+            const auto id = parameter->getId();
+
+            // The parameter text target reads its first byte modulo count + 2, minus one.
+            const auto textByte = (std::uint8_t) (index + 1);
+            writeSeed ("parameter_text", id + "-default", textByte, parameter->getTextWithUnit (parameter->getDefault()));
+            writeSeed ("parameter_text", id + "-maximum", textByte, parameter->getText (parameter->getMaximum()));
+            writeSeed ("parameter_text", id + "-minimum", textByte, parameter->getTextWithUnit (parameter->getMinimum()));
+
+            // The vendor call's first byte is the parameter number plus two.
+            writeSeed ("vendor_text", id + "-default", (std::uint8_t) (index + 2), parameter->getText (parameter->getDefault()));
+
+            if (parameter->getValueList().size() > 1)
+                writeSeed ("snap_list", id + "-generated", (std::uint8_t) index, parameter->getValueListText());
+        }
+
+        const auto* entries = KavorValueLists::getEntries();
+
+        for (int i = 0; i < KavorValueLists::count; ++i)
+            writeSeed ("snap_list", hub.getParameter (entries[i].index)->getId() + "-built-in",
+                       (std::uint8_t) entries[i].index, entries[i].builtInText);
+    }
+
+    void writeFileSeeds()
+    {
+        const juce::String configName (VantrelLabsAudioProcessor::configFileName);
+        const juce::String preferencesName (VantrelLabsAudioProcessor::preferencesFileName);
+
+        // What a first instance writes into an empty profile.
+        fuzzsupport::resetDataFolder();
+        {
+            auto processor = fuzzsupport::makeProcessor();
+        }
+        writeSeed ("config_file", "first-instance", readDataFile (configName));
+        writeSeed ("preferences_file", "first-instance", readDataFile (preferencesName));
+
+        // A file with user presets and a saved default, as the editor's preset commands leave it.
+        {
+            auto processor = fuzzsupport::makeProcessor();
+            auto& hub = processor->getHub();
+            const auto& manager = hub.getParamManager();
+
+            hub.getParameter (7)->setValue (4.0, true);
+            hub.storePreset (manager.getFirstUserSlot(), "Gentle Bus");
+            hub.getParameter (8)->setValue (-20.0, true);
+            hub.storePreset (manager.getFirstUserSlot() + 3, "Drums <Parallel> & \"Glue\"");
+            hub.saveAsDefaultPreset();
+        }
+
+        const auto config = readDataFile (configName);
+        writeSeed ("config_file", "user-presets", config);
+
+        const auto xml = juce::parseXML (config.toString());
+        const auto* presets = xml != nullptr ? findFirstChild (*xml, "presets") : nullptr;
+
+        if (presets == nullptr)
+            fuzzsupport::fail ("the configuration file holds no presets");
+
+        juce::String entries;
+
+        for (const auto* entry : presets->getChildIterator())
+            entries << entry->toString (juce::XmlElement::TextFormat().withoutHeader().singleLine());
+
+        writeSeed ("user_presets", "stored", entries.toRawUTF8(), entries.getNumBytesAsUTF8());
+        fuzzsupport::resetDataFolder();
+    }
+}
+
+int main (int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf (stderr, "usage: %s corpus-folder\n", argv[0]);
+        return 2;
+    }
+
+    corpusRoot = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
+    fuzzsupport::initialise();
+    fuzzsupport::resetDataFolder();
+
+    writeFileSeeds();
+
+    auto& processor = fuzzsupport::getProcessor();
+    writeStateSeeds (processor);
+    writeTextSeeds (processor);
+    return 0;
+}
