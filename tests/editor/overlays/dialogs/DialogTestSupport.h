@@ -4,6 +4,7 @@
 // overlays send, for the overlay, dialog, banner and host tests.
 
 #include "editor/EditorTestSupport.h"
+#include "editor/ScopedXErrorsIgnored.h"
 #include "framework/editor/overlays/BetterTextEditor.h"
 #include "framework/editor/overlays/WindowOverlay.h"
 
@@ -13,6 +14,19 @@ namespace dlgtest
 {
     using edtest::runMessageLoop;
     using edtest::runMessageLoopUntil;
+
+    /** These tests open real windows from their first moment on a bare test display, where some
+        window-manager atoms do not exist yet: X errors are ignored for the whole run. */
+    struct XErrorsIgnoredEnvironment : public ::testing::Environment
+    {
+        void SetUp() override      { ignored = std::make_unique<edtest::ScopedXErrorsIgnored>(); }
+        void TearDown() override   { ignored.reset(); }
+
+        std::unique_ptr<edtest::ScopedXErrorsIgnored> ignored;
+    };
+
+    inline ::testing::Environment* const xErrorsIgnored
+        = ::testing::AddGlobalTestEnvironment (new XErrorsIgnoredEnvironment());
 
     inline constexpr float scales[] = { 1.0f, 1.25f, 1.5f };
 
