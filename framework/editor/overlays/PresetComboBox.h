@@ -39,6 +39,9 @@ public:
     virtual void setScale (float s);
     float getScale() const noexcept   { return scale; }
 
+    /** The look of the preset action menu; it follows the scale on every layout. */
+    const LookAndFeelContextMenu& getMenuLook() const noexcept   { return contextMenuLook; }
+
     /** The flags from the bank: the current slot, whether it is a user slot in use, whether the
         bank has user slots and whether the saved default (slot 0) is in use. currentModified is
         the hub's modified flag. The caller holds the hub's lock. */

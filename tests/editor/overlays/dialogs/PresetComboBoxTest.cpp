@@ -116,10 +116,15 @@ TEST (PresetComboBox, BankWithUserSlotsFlagsFollowTheCurrentSlot)
 TEST (PresetComboBox, ScaleReachesTheMenuLookOnLayout)
 {
     PresetComboBox box;
-    box.setBounds (0, 0, 214, 22);
-    box.setScale (1.25f);
-    EXPECT_FLOAT_EQ (box.getScale(), 1.25f);
     EXPECT_TRUE (box.isPaintingUnclipped());
+    box.setBounds (0, 0, 214, 22);
+
+    for (auto scale : dlgtest::scales)
+    {
+        box.setScale (scale);
+        EXPECT_FLOAT_EQ (box.getScale(), scale);
+        EXPECT_FLOAT_EQ (box.getMenuLook().scale, scale);
+    }
 }
 
 TEST (PresetComboBox, RightPressOpensTheMenuOnlyWhenEnabledAndLeftPressNever)
