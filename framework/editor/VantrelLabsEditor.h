@@ -141,6 +141,8 @@ public:
     juce::Array<ControlParameter>& getControlParameterTable() noexcept   { return controlParameterTable; }
     juce::Component& getCurtain() noexcept                { return curtain; }
     juce::ScalableLookAndFeel& getContextMenuLookAndFeel() noexcept   { return contextMenuLookAndFeel; }
+    /** The toolbar's look, which product combo boxes in the toolbar strip share. */
+    juce::ScalableLookAndFeel& getToolbarLookAndFeel() noexcept       { return toolbarLookAndFeel; }
     /** Made the desktop's default look while this editor is the newest one open. */
     juce::ScalableLookAndFeel& getOverlayLookAndFeel() noexcept       { return overlayLookAndFeel; }
 
