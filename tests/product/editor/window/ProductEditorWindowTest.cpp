@@ -7,7 +7,11 @@
 #include "product/editor/VnlKavorXqAudioProcessorEditor.h"
 #include "product/editor/controls/BetterSlider.h"
 #include "product/processor/VnlKavorXqAudioProcessor.h"
+#include "support/HostActivity.h"
 #include "support/HostEditor.h"
+
+#include <atomic>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -297,4 +301,97 @@ TEST_F (EditorWindowTest, SnapshotsAtEachScaleAndLanguage)
                 writeSnapshot (e, "editor-" + percent + (language == 0 ? "-en" : "-ru") + (sumDiff ? "-sumdiff" : "") + ".png");
                 host.reset();
             }
+}
+
+namespace
+{
+    /** Noise at about -12 dB RMS through the processor on its own thread, paced like real time. */
+    class AudioRunning
+    {
+    public:
+        explicit AudioRunning (juce::AudioProcessor& p) : processor (p)
+        {
+            processor.prepareToPlay (44100.0, 512);
+            thread = std::thread ([this]
+            {
+                juce::AudioBuffer<float> buffer (juce::jmax (processor.getTotalNumInputChannels(),
+                                                             processor.getTotalNumOutputChannels()), 512);
+                juce::MidiBuffer midi;
+                juce::Random random (3);
+
+                while (! stop)
+                {
+                    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                        for (int i = 0; i < buffer.getNumSamples(); ++i)
+                            buffer.setSample (ch, i, 0.5f * (random.nextFloat() * 2.0f - 1.0f));
+
+                    {
+                        const juce::ScopedLock sl (processor.getCallbackLock());
+                        processor.processBlock (buffer, midi);
+                    }
+
+                    std::this_thread::sleep_for (std::chrono::milliseconds (11));
+                }
+            });
+        }
+
+        ~AudioRunning()
+        {
+            stop = true;
+            thread.join();
+            processor.releaseResources();
+        }
+
+    private:
+        juce::AudioProcessor& processor;
+        std::atomic<bool> stop { false };
+        std::thread thread;
+    };
+}
+
+TEST_F (EditorWindowTest, MetersAndRingsMoveWhileAudioRuns)
+{
+    AudioRunning audio (*processor);
+    auto& e = open ("1.25");
+
+    // The frame clock drives the updates; the meter panel fades in meanwhile.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (1500);
+    ASSERT_GT (e.getFrameCount(), 10);
+
+    auto* meter = dynamic_cast<GRMeterVU*> (e.findChildByMemberName ("vuMeter"));
+    ASSERT_NE (meter, nullptr);
+    // Noise well above the -20 dB threshold: some reduction, but not the floor of silence.
+    EXPECT_GT (meter->getValue (0), 0.1f);
+    EXPECT_LT (meter->getValue (0), 60.0f);
+
+    auto* threshold = dynamic_cast<RotaryVUSlider*> (e.findChildByMemberName ("thresholdSlider"));
+    EXPECT_GT (threshold->getRingHigh(), 0.0f) << "the detector level ring";
+    writeSnapshot (e, "editor-125-en-audio.png");
+}
+
+TEST_F (EditorWindowTest, ControlsFollowHostAutomationWhileAudioRuns)
+{
+    auto& e = open();
+
+    {
+        HostActivity activity (*processor);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
+    }
+
+    e.updateFrame();
+
+    for (const auto& name : VnlKavorXqAudioProcessorEditor::getControlMemberNames())
+    {
+        const auto index = VnlKavorXqAudioProcessorEditor::parameterForMemberName (name);
+        auto* parameter = hub().getParameter (index);
+
+        if (auto* slider = dynamic_cast<juce::Slider*> (e.findChildByMemberName (name)))
+            EXPECT_NEAR (slider->getValue(), parameter->getNormalisedValue(), 0.02) << name;
+        else if (auto* combo = dynamic_cast<juce::ComboBox*> (e.findChildByMemberName (name)))
+            EXPECT_EQ (combo->getSelectedItemIndex(), parameter->getDspIntValue()) << name;
+        else if (name != "trimButton" && name != "scRotateButton")
+            EXPECT_EQ (dynamic_cast<juce::Button*> (e.findChildByMemberName (name))->getToggleState(), parameter->isOn()) << name;
+    }
+
+    EXPECT_EQ (e.isSumDiffLayout(), hub().getDspIntValue (StereoMode) == 5);
 }
