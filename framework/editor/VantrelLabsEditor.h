@@ -25,7 +25,7 @@ class VantrelLabsAudioProcessor;
     only while the editor is still in the EditorRegistry.
 
     Not here yet (each arrives with its own class): the preset box, the update fetcher, the
-    dialog, help overlay and banner, the parameter-bound sliders.
+    dialog, help overlay and banner.
 */
 class VantrelLabsEditor : public juce::AudioProcessorEditor,
                           public juce::Slider::Listener,
