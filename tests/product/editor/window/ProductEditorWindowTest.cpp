@@ -395,3 +395,23 @@ TEST_F (EditorWindowTest, ControlsFollowHostAutomationWhileAudioRuns)
 
     EXPECT_EQ (e.isSumDiffLayout(), hub().getDspIntValue (StereoMode) == 5);
 }
+
+TEST_F (EditorWindowTest, ScaleChangesReLayTheOpenWindow)
+{
+    auto& e = open ("1.25");
+
+    e.setUiScale (1.5f);
+    EXPECT_EQ (e.getWidth(), 1275);
+    EXPECT_EQ (boundsOf (e, "makeupSlider"), juce::Rectangle<int> (764, 347, 162, 184));
+    EXPECT_EQ (boundsOf (e, "trimButton"), juce::Rectangle<int> (1116, 631, 126, 81));
+
+    // Any scale but the three offered gives 100 %.
+    e.setUiScale (1.3f);
+    EXPECT_EQ (e.getWidth(), 850);
+    EXPECT_EQ (e.getHeight(), 491);
+    EXPECT_EQ (boundsOf (e, "makeupSlider"), juce::Rectangle<int> (509, 231, 108, 122));
+
+    juce::String stored;
+    hub().getConfigValue ("ui_scale", "scale", stored);
+    EXPECT_EQ (stored, "1.00");
+}
