@@ -25,7 +25,7 @@ class VantrelLabsAudioProcessor;
     only while the editor is still in the EditorRegistry.
 
     Not here yet (each arrives with its own class): the preset box, the update fetcher, the
-    dialog, help overlay and banner, the parameter-bound sliders.
+    dialog, help overlay and banner.
 */
 class VantrelLabsEditor : public juce::AudioProcessorEditor,
                           public juce::Slider::Listener,
@@ -141,6 +141,8 @@ public:
     juce::Array<ControlParameter>& getControlParameterTable() noexcept   { return controlParameterTable; }
     juce::Component& getCurtain() noexcept                { return curtain; }
     juce::ScalableLookAndFeel& getContextMenuLookAndFeel() noexcept   { return contextMenuLookAndFeel; }
+    /** The toolbar's look, which product combo boxes in the toolbar strip share. */
+    juce::ScalableLookAndFeel& getToolbarLookAndFeel() noexcept       { return toolbarLookAndFeel; }
     /** Made the desktop's default look while this editor is the newest one open. */
     juce::ScalableLookAndFeel& getOverlayLookAndFeel() noexcept       { return overlayLookAndFeel; }
 

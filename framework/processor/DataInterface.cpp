@@ -175,13 +175,54 @@ bool DataInterface::pollLocalValues()
     if (! anyRequested)
         return true;
 
-    const juce::ScopedLock sl (*lock);
+    // Under the lock only plain copies; the vars are built once the audio thread can go on.
+    std::array<PlainValue, numValues> plain;
+    std::array<bool, numValues> taken {};
+    std::array<juce::var, numValues> fallback;
+
+    {
+        const juce::ScopedLock sl (*lock);
+
+        for (int id = 0; id < numValues; ++id)
+        {
+            if (! takeRequest (id))
+                continue;
+
+            taken[static_cast<size_t> (id)] = true;
+            plain[static_cast<size_t> (id)] = readPlainValue (id);
+
+            // A product that serves no plain form keeps its own getValue.
+            if (plain[static_cast<size_t> (id)].kind == PlainValue::none)
+                fallback[static_cast<size_t> (id)] = getValue (id);
+        }
+    }
 
     for (int id = 0; id < numValues; ++id)
-        if (takeRequest (id))
-            storeValue (id, getValue (id));
+    {
+        const auto i = static_cast<size_t> (id);
+
+        if (taken[i])
+            storeValue (id, plain[i].kind == PlainValue::none ? fallback[i] : plain[i].toVar());
+    }
 
     return true;
+}
+
+juce::var DataInterface::PlainValue::toVar() const
+{
+    switch (kind)
+    {
+        case flag:    return first != 0.0;
+        case number:  return first;
+        case pair:    return juce::Array<juce::var> { first, second };
+        case none:
+        default:      return {};
+    }
+}
+
+DataInterface::PlainValue DataInterface::readPlainValue (int)
+{
+    return {};
 }
 
 bool DataInterface::pollRemoteValues()

@@ -94,6 +94,29 @@ public:
     */
     virtual juce::var getValue (int id);
 
+    /** A value as plain numbers: what the poll copies while it holds the callback lock. The var
+        the editor reads is built from it after the lock is released, so the audio thread never
+        waits for an allocation. */
+    struct PlainValue
+    {
+        enum Kind { none, flag, number, pair };
+
+        Kind kind = none;
+        double first = 0.0;
+        double second = 0.0;
+
+        static PlainValue ofFlag (bool on) noexcept                 { return { flag, on ? 1.0 : 0.0, 0.0 }; }
+        static PlainValue ofNumber (double x) noexcept              { return { number, x, 0.0 }; }
+        static PlainValue ofPair (double a, double b) noexcept      { return { pair, a, b }; }
+
+        /** bool, double, an array of two doubles, or void for none. */
+        juce::var toVar() const;
+    };
+
+    /** The value with this id copied into plain storage; called under the callback lock and must
+        do nothing more. The default answers none, and the poll then takes getValue under the lock. */
+    virtual PlainValue readPlainValue (int id);
+
     /** Takes a control value sent by the editor; called under the callback lock. */
     virtual void setValue (int id, const juce::var& value);
 

@@ -1,32 +1,178 @@
 #pragma once
 
 #include "framework/editor/VantrelLabsEditor.h"
+#include "product/editor/AlphaSigma.h"
+#include "product/editor/Background.h"
+#include "product/editor/ControlLabel.h"
+#include "product/editor/KavorLogo.h"
+#include "product/editor/VUBackground.h"
+#include "product/editor/controls/BetterSlider.h"
+#include "product/editor/controls/ComboSlider.h"
+#include "product/editor/controls/RotaryVUSlider.h"
+#include "product/editor/lookandfeel/LookAndFeelBigButton.h"
+#include "product/editor/lookandfeel/LookAndFeelBrightButton.h"
+#include "product/editor/lookandfeel/LookAndFeelChickenHead.h"
+#include "product/editor/lookandfeel/LookAndFeelCustom.h"
+#include "product/editor/lookandfeel/LookAndFeelGreyButton.h"
+#include "product/editor/lookandfeel/LookAndFeelNakedButton.h"
+#include "product/editor/lookandfeel/LookAndFeelRedLabel.h"
+#include "product/editor/lookandfeel/LookAndFeelSmallSlider.h"
+#include "product/editor/meters/GRMeterBackground.h"
+#include "product/editor/meters/GRMeterScaleVU.h"
+#include "product/editor/meters/GRMeterVU.h"
+
+#include <vector>
 
 class VnlKavorXqAudioProcessor;
 
 /**
-    The compressor's editor window: 850 x 463 below the toolbar at scale 1.0, scaled with the UI
-    scale.
+    The compressor's editor window: the knobs, bars, buttons and combo boxes of every parameter,
+    the VU gain-reduction meter with its scale and read-outs, and the captions, drawn for the UI
+    scales 1.0, 1.25 and 1.5 (850 x 463 below the toolbar at 1.0).
 
-    Until the product's own controls and meters exist, the area below the toolbar shows JUCE's
-    generic list of the parameters, so that users keep a way to set every parameter.
+    Controls show their parameters: the per-frame update copies every parameter that changed into
+    its control without notification, so nothing travels back. Only user gestures write
+    parameters (through the editor base's listener callbacks).
+
+    While StereoMode is Sum Diff the window takes a second layout: the two width knobs appear and
+    four small knobs become bars.
 */
-class VnlKavorXqAudioProcessorEditor : public VantrelLabsEditor
+class VnlKavorXqAudioProcessorEditor : public VantrelLabsEditor,
+                                       public MeterBackground::Listener,
+                                       public GRMeter::Listener
 {
 public:
     static constexpr int designWidth = 850;
     static constexpr int designHeight = 463;
+    static constexpr int sumDiffStereoMode = 5;
 
     explicit VnlKavorXqAudioProcessorEditor (VnlKavorXqAudioProcessor& processor);
     ~VnlKavorXqAudioProcessorEditor() override;
 
+    //==============================================================================
+    void paint (juce::Graphics& g) override;
     void resized() override;
 
+    void updateFrame() override;
+    void showContextMenu (const juce::MouseEvent& event, juce::PopupMenu& menu) override;
+    void applyUiScale() override;
+    void convertPastedStateText (juce::String& text) override;
+    void updateControlStates() override;
+    void handleMenuResult (int menuItemId) override;
+
+    void meterRangeChanged (MeterBackground* background) override;
+    void meterModeChanged (MeterBackground* background) override;
+    void showMeterMenu (MeterBackground* background, const juce::MouseEvent& event) override;
+    void meterRangeExceeded (GRMeter* meter) override;
+
+    //==============================================================================
+    /** 0 English, 1 Russian: writes every caption, button text and meter text. */
+    void setLanguage (int newLanguage);
+    int getLanguage() const noexcept   { return language; }
+
+    /** Menu ids of the language items. */
+    static constexpr int englishMenuId = 9000;
+    static constexpr int russianMenuId = 9001;
+
+    /** Whether the window is laid out for Sum Diff (set by the per-frame update). */
+    bool isSumDiffLayout() const noexcept   { return sumDiffLayout; }
+
+    /** x linearly within the parameter's real range: 0 below, 1 above. */
+    float normalisedForParameter (double x, int index) const;
+
+    /** A child by its member name (the help id), or nullptr; for tests and help regions. */
+    juce::Component* findChildByMemberName (const juce::String& name);
+
+    /** The parameter a control shows (its member name), -1 for none. */
+    static int parameterForMemberName (const juce::String& name);
+
+    /** The member names of every control that shows a parameter, in table order. */
+    static juce::StringArray getControlMemberNames();
+
+    const juce::OwnedArray<ControlLabel>& getControlLabels() const noexcept   { return controlLabels; }
+
 private:
-    // The desktop's default look is the dialogs' overlay look while an editor is open, which
-    // JUCE's parameter list is not drawn for: the list keeps JUCE's own look.
-    juce::LookAndFeel_V4 parameterListLookAndFeel;
-    juce::GenericAudioProcessorEditor parameterList;
+    struct Member { const char* name; juce::Component* component; };
+    struct LayoutRow { const char* name; int bounds[3][4]; };
+
+    // Looks first: they outlive every component that draws with them.
+    LookAndFeelCustom customLookAndFeel;
+    LookAndFeelSmallSlider smallSliderLookAndFeel;
+    LookAndFeelBigButton bigButtonLookAndFeel;
+    LookAndFeelNakedButton nakedButtonLookAndFeel;
+    LookAndFeelChickenHead chickenHeadLookAndFeel;
+    LookAndFeelBrightButton brightButtonLookAndFeel;
+    LookAndFeelRedLabel redLabelLookAndFeel;
+    LookAndFeelGreyButton greyButtonLookAndFeel;
+
+    Background background;
+    KavorLogo logo;
+    AlphaSigma alphaSigma;
+    GRMeterBackground vuMeterBackground;
+    GRMeterScaleVU vuScale;
+    GRMeterVU vuMeter;
+    VUBackground vuPanel;
+    juce::Label thdLabel, limiterLabel;
+
+    RotaryVUSlider thresholdSlider, widthThresholdSlider, makeupSlider, widthMakeupSlider;
+    BetterSlider kneeSlider { {} }, ratioSlider { {} };
+    RotaryVUSlider attackSlider, releaseSlider;
+    BetterSlider dryMixSlider { {} }, scHPSlider { {} }, outputSlider { {} };
+    RotaryVUSlider limiterSlider;
+    BetterSlider driveSlider { {} };
+    RotaryVUSlider satDriveSlider;
+    BetterSlider secAttackSlider { {} }, secAttackMixSlider { {} }, secReleaseSlider { {} };
+    RotaryVUSlider scoopSlider;
+    BetterSlider alphaSigmaSlider { {} }, stereoLinkCrossFeedSlider { {} };
+
+    ComboSlider stereoTypeCombo, qualityCombo, scCombo;
+
+    juce::ToggleButton bypassButton, deltaButton, scHPButton, trimButton, scRotateButton, scoopButton,
+                       scoopDynamicButton, dualStageButton, saturateButton, saturateDynamicButton,
+                       feedbackButton, relaxedButton, lofiButton, limiterButton, specialButton,
+                       stereoLinkButton, stereoCrossfeedButton;
+
+    int language = 0;
+    juce::String thdPrefix { "THD" }, hilbertCaption, rotatorCaption;
+
+    juce::Colour meterColour, scaleTextColour, levelRingColour, tickLightColour, tickShadowColour;
+
+    juce::OwnedArray<ControlLabel> controlLabels;
+
+    bool sumDiffLayout = false;
+
+    // Per-frame copies of the value channel, taken out of the cache once per frame.
+    struct FrameValues
+    {
+        double value[14] {};
+        bool fresh[14] {};
+        double envelope[2] {};
+        bool envelopeFresh = false;
+    };
+
+    VnlKavorXqAudioProcessor& kavorProcessor;
+
+    void createSliders();
+    void createCombos();
+    void createButtons();
+    void createMeterGroup();
+    void createCaptions();
+
+    std::vector<Member> members();
+    juce::ScalableLookAndFeel* productLooks (int i);
+
+    void readFrameValues (FrameValues& values);
+    void updateControlsFromParameters (bool& gainChanged);
+    void applyStereoLayout (bool sumDiff);
+    void updateMeterSettings (bool gainChanged);
+    void updateLevelRings (const FrameValues& values);
+    void updateReadouts (const FrameValues& values);
+    void updateDualStageRings (const FrameValues& values, bool dualChanged);
+    void updateDefaultMarkers();
+    void requestValues();
+
+    static const LayoutRow normalLayout[];
+    static const LayoutRow sumDiffLayoutRows[];
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VnlKavorXqAudioProcessorEditor)
 };

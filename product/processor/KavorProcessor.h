@@ -354,29 +354,37 @@ public:
 
     juce::var getValue (int id) override
     {
+        return readPlainValue (id).toVar();
+    }
+
+    // Called under the callback lock: plain copies only, no allocation.
+    PlainValue readPlainValue (int id) override
+    {
         switch (id)
         {
-            case sidechainActiveValue:   return sidechainActive.load();
-            case monoInputValue:         return router.isMonoInput();
-            case hostBypassValue:        return hostBypass.load();
+            case sidechainActiveValue:   return PlainValue::ofFlag (sidechainActive.load());
+            case monoInputValue:         return PlainValue::ofFlag (router.isMonoInput());
+            case hostBypassValue:        return PlainValue::ofFlag (hostBypass.load());
             case gainValue:
-                return router.getMeterSpeed() == 0 ? router.getGain()
-                                                   : kavor::decibelsToGain (router.getGainReductionDecibels());
-            case detectorValue:          return router.getDetectorDecibels();
-            case limiterLevelValue:      return router.getLimiterLevelDecibels();
-            case limiterGainValue:       return router.getLimiterGainDecibels();
-            case saturationLevelValue:   return router.getSaturationLevel();
+                return PlainValue::ofNumber (router.getMeterSpeed() == 0
+                                                 ? router.getGain()
+                                                 : kavor::decibelsToGain (router.getGainReductionDecibels()));
+            case detectorValue:          return PlainValue::ofNumber (router.getDetectorDecibels());
+            case limiterLevelValue:      return PlainValue::ofNumber (router.getLimiterLevelDecibels());
+            case limiterGainValue:       return PlainValue::ofNumber (router.getLimiterGainDecibels());
+            case saturationLevelValue:   return PlainValue::ofNumber (router.getSaturationLevel());
             case envelopeValue:
             {
                 const auto pair = router.getEnvelopePair();
-                juce::Array<juce::var> values { pair.main, pair.secondary };
-                return values;
+                return PlainValue::ofPair (pair.main, pair.secondary);
             }
-            case loudnessMatchValue:     return router.getLoudnessMatchDecibels();
+            case loudnessMatchValue:     return PlainValue::ofNumber (router.getLoudnessMatchDecibels());
             case firstChannelGainValue:
-            case secondChannelGainValue:     return router.getChannelGain (id - firstChannelGainValue);
+            case secondChannelGainValue:
+                return PlainValue::ofNumber (router.getChannelGain (id - firstChannelGainValue));
             case firstChannelDetectorValue:
-            case secondChannelDetectorValue: return router.getChannelDetectorDecibels (id - firstChannelDetectorValue);
+            case secondChannelDetectorValue:
+                return PlainValue::ofNumber (router.getChannelDetectorDecibels (id - firstChannelDetectorValue));
             default:
                 return {};
         }

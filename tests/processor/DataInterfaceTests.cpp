@@ -521,3 +521,68 @@ TEST_F (DataInterfaceRemoteTest, ControlValueIsRetriedWhileTheEndpointRefuses)
 }
 
 } // namespace
+
+//==============================================================================
+namespace
+{
+    // Serves id 1 as a flag, id 2 as a number and id 3 as a pair in plain form, recording whether
+    // the callback lock was held while it did; its var form must never be asked for.
+    class PlainDataInterface : public DataInterface
+    {
+    public:
+        explicit PlainDataInterface (const juce::CriticalSection& callbackLock)
+            : DataInterface (callbackLock), callbackLock (callbackLock)
+        {
+        }
+
+        PlainValue readPlainValue (int id) override
+        {
+            std::thread probe ([this] { if (callbackLock.tryEnter()) { lockFreeDuringRead = true; callbackLock.exit(); } });
+            probe.join();
+
+            switch (id)
+            {
+                case 1:  return PlainValue::ofFlag (true);
+                case 2:  return PlainValue::ofNumber (-12.5);
+                case 3:  return PlainValue::ofPair (0.25, 0.75);
+                default: return {};
+            }
+        }
+
+        juce::var getValue (int id) override
+        {
+            varRequests.push_back (id);
+            return {};
+        }
+
+        const juce::CriticalSection& callbackLock;
+        bool lockFreeDuringRead = false;
+        std::vector<int> varRequests;
+    };
+}
+
+TEST (DataInterfacePlainValues, CopiedUnderTheLockAndTurnedIntoVarsAfterIt)
+{
+    juce::CriticalSection callbackLock;
+    PlainDataInterface channel (callbackLock);
+
+    for (int id : { 1, 2, 3, 4 })
+        channel.consumeAndRequest (id);
+
+    ASSERT_TRUE (channel.pollValues());
+    EXPECT_FALSE (channel.lockFreeDuringRead) << "the plain copies are taken under the callback lock";
+
+    EXPECT_TRUE (channel.getCachedValue (1).isBool());
+    EXPECT_TRUE ((bool) channel.getCachedValue (1));
+    EXPECT_DOUBLE_EQ ((double) channel.getCachedValue (2), -12.5);
+
+    const auto* pair = channel.getCachedValue (3).getArray();
+    ASSERT_NE (pair, nullptr);
+    ASSERT_EQ (pair->size(), 2);
+    EXPECT_DOUBLE_EQ ((double) (*pair)[0], 0.25);
+    EXPECT_DOUBLE_EQ ((double) (*pair)[1], 0.75);
+
+    // Only an id without a plain form falls back to the var form.
+    EXPECT_EQ (channel.varRequests, std::vector<int> { 4 });
+    EXPECT_FALSE (channel.hasChanged (4));
+}

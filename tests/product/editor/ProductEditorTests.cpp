@@ -56,7 +56,7 @@ TEST_F (ProductEditorTest, CreateEditorOpensTheProductEditorAtEachScale)
         const auto image = editor->createComponentSnapshot (editor->getLocalBounds());
         const auto toolbar = base.getToolbarHeight();
         EXPECT_EQ (image.getPixelAt (c.width / 2, toolbar / 2), juce::Colours::black) << "the toolbar's ground";
-        EXPECT_NE (image.getPixelAt (c.width - 2, toolbar + 2), juce::Colours::black) << "the parameter list below it";
+        EXPECT_NE (image.getPixelAt (c.width - 2, toolbar + 2), juce::Colours::black) << "the window's own ground below it";
 
         juce::FileOutputStream out (snapshotFile (c.file));
         ASSERT_TRUE (out.openedOk());

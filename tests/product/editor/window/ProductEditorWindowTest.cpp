@@ -1,0 +1,417 @@
+#include "framework/editor/ParamManagerComponent.h"
+#include "framework/editor/lookandfeel/SharedFonts.h"
+#include "framework/params/ParamHub.h"
+#include "framework/params/Parameter.h"
+#include "processor/ConfigTestProfile.h"
+#include "product/editor/ControlLabel.h"
+#include "product/editor/VnlKavorXqAudioProcessorEditor.h"
+#include "product/editor/controls/BetterSlider.h"
+#include "product/processor/VnlKavorXqAudioProcessor.h"
+#include "support/HostActivity.h"
+#include "support/HostEditor.h"
+
+#include <atomic>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    class SharedFontsRelease : public ::testing::Environment
+    {
+    public:
+        void TearDown() override   { SharedFonts::deleteInstance(); }
+    };
+
+    [[maybe_unused]] auto* const release = ::testing::AddGlobalTestEnvironment (new SharedFontsRelease());
+
+    // Parameter numbers of the product's parameter table.
+    enum
+    {
+        InputGain = 0, SideHP = 1, SideHPOn = 2, SideRotatorOn = 3, Attack = 4, AttackMode = 5, Release = 6,
+        Ratio = 7, Threshold = 8, Knee = 9, Makeup = 10, DualStage = 11, SecondaryAttack = 12,
+        SecondaryRelease = 13, SecondaryAttackMix = 14, LimOn = 22, SatDrive = 25, DryMix = 27, Output = 28,
+        StereoLinkCrossover = 31, StereoMode = 32, Quality = 33, Bypass = 34, WidthThreshold = 37,
+        WidthMakeup = 38, Limiter = 21, MidEQ = 18
+    };
+
+    class EditorWindowTest : public ::testing::Test
+    {
+    protected:
+        ConfigTestProfile profile;
+        std::unique_ptr<VnlKavorXqAudioProcessor> processor = std::make_unique<VnlKavorXqAudioProcessor>();
+        std::unique_ptr<HostEditor> host;
+
+        VnlKavorXqAudioProcessorEditor& open (const char* scale = "1.0")
+        {
+            processor->getHub().setConfigValue ("ui_scale", "scale", scale);
+            host = std::make_unique<HostEditor> (*processor);
+            return dynamic_cast<VnlKavorXqAudioProcessorEditor&> (**host);
+        }
+
+        void TearDown() override
+        {
+            host.reset();
+            processor.reset();
+        }
+
+        ParamHub& hub()   { return processor->getHub(); }
+    };
+
+    juce::Rectangle<int> boundsOf (VnlKavorXqAudioProcessorEditor& e, const char* name)
+    {
+        auto* c = e.findChildByMemberName (name);
+        return c != nullptr ? c->getBounds() : juce::Rectangle<int> (-1, -1, -1, -1);
+    }
+
+    ControlLabel* captionOf (VnlKavorXqAudioProcessorEditor& e, juce::Component* control)
+    {
+        for (auto* label : e.getControlLabels())
+            if (&label->getFollowedControl() == control)
+                return label;
+
+        return nullptr;
+    }
+
+    juce::File snapshotFile (const juce::String& name)
+    {
+        const auto folder = juce::File (KAVOR_WINDOW_SNAPSHOT_DIR);
+        folder.createDirectory();
+        return folder.getChildFile (name);
+    }
+
+    void writeSnapshot (juce::Component& c, const juce::String& name)
+    {
+        const auto image = c.createComponentSnapshot (c.getLocalBounds());
+        const auto file = snapshotFile (name);
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+    }
+}
+
+TEST_F (EditorWindowTest, EverySliderIsBoundToItsParameter)
+{
+    auto& e = open();
+
+    const std::pair<const char*, int> table[] = {
+        { "thresholdSlider", Threshold }, { "widthThresholdSlider", WidthThreshold }, { "limiterSlider", Limiter },
+        { "makeupSlider", Makeup }, { "widthMakeupSlider", WidthMakeup }, { "driveSlider", InputGain },
+        { "satDriveSlider", SatDrive }, { "outputSlider", Output }, { "kneeSlider", Knee }, { "ratioSlider", Ratio },
+        { "attackSlider", Attack }, { "releaseSlider", Release }, { "secAttackSlider", SecondaryAttack },
+        { "secAttackMixSlider", SecondaryAttackMix }, { "secReleaseSlider", SecondaryRelease },
+        { "scoopSlider", MidEQ }, { "dryMixSlider", DryMix }, { "alphaSigmaSlider", AttackMode },
+        { "scHPSlider", SideHP }, { "stereoLinkCrossFeedSlider", StereoLinkCrossover },
+    };
+
+    for (const auto& [name, index] : table)
+    {
+        auto* bound = dynamic_cast<ParamManagerComponent*> (e.findChildByMemberName (name));
+        ASSERT_NE (bound, nullptr) << name;
+        EXPECT_EQ (bound->getAttachedParameterIndex(), index) << name;
+        EXPECT_EQ (e.getControlParameterIndex (*e.findChildByMemberName (name)), index) << name;
+        EXPECT_TRUE (e.getRegisteredSliders().contains (dynamic_cast<RegisteredSlider*> (bound))) << name;
+    }
+
+    // The combos hold every value name of their parameter, ids from 1.
+    const std::tuple<const char*, int, const char*, const char*> combos[] = {
+        { "stereoTypeCombo", 7, "Mono", "Stereo" }, { "qualityCombo", 4, "Live", "Insane" }, { "scCombo", 2, "Int. SC", "Ext. SC" }
+    };
+
+    for (const auto& [name, count, first, last] : combos)
+    {
+        auto* combo = dynamic_cast<juce::ComboBox*> (e.findChildByMemberName (name));
+        ASSERT_NE (combo, nullptr) << name;
+        ASSERT_EQ (combo->getNumItems(), count) << name;
+        EXPECT_EQ (combo->getItemText (0), first);
+        EXPECT_EQ (combo->getItemText (count - 1), last);
+        EXPECT_EQ (combo->getItemId (count - 1), count);
+    }
+
+    // Rulers: every knob has the default marker at its parameter's default, but the attack mode.
+    auto* threshold = dynamic_cast<BetterSlider*> (e.findChildByMemberName ("thresholdSlider"));
+    EXPECT_FLOAT_EQ (threshold->getRuler().getDefaultPosition(), hub().getNormalisedDefault (Threshold));
+    EXPECT_EQ (threshold->getRuler().getTickCount(), 48);
+    EXPECT_EQ (dynamic_cast<BetterSlider*> (e.findChildByMemberName ("ratioSlider"))->getRuler().getTickCount(), 32);
+
+    EXPECT_EQ (e.getControlLabels().size(), 17);
+}
+
+TEST_F (EditorWindowTest, HostChangesShowInTheControlsOnTheNextFrame)
+{
+    auto& e = open();
+    e.updateFrame();
+
+    auto* threshold = dynamic_cast<juce::Slider*> (e.findChildByMemberName ("thresholdSlider"));
+    auto* limiter = dynamic_cast<juce::Button*> (e.findChildByMemberName ("limiterButton"));
+    auto* quality = dynamic_cast<juce::ComboBox*> (e.findChildByMemberName ("qualityCombo"));
+
+    hub().setValueFromHost (Threshold, 0.25f);
+    hub().setValueFromHost (LimOn, 1.0f);
+    hub().setValueFromHost (Quality, 1.0f);
+    hub().setValueFromHost (Bypass, 1.0f);
+    EXPECT_NE (threshold->getValue(), hub().getParameter (Threshold)->getNormalisedValue());
+
+    e.updateFrame();
+
+    EXPECT_NEAR (threshold->getValue(), hub().getParameter (Threshold)->getNormalisedValue(), 1.0e-3);
+    EXPECT_TRUE (limiter->getToggleState());
+    EXPECT_EQ (quality->getSelectedItemIndex(), 3);
+    EXPECT_TRUE (dynamic_cast<juce::Button*> (e.findChildByMemberName ("bypassButton"))->getToggleState());
+    // Bypassed: the compressor's knobs grey out.
+    EXPECT_NEAR (threshold->getAlpha(), 0.3f, 1.0f / 255.0f);  // JUCE keeps alpha in eight bits
+
+    // Nothing is written back: the parameter keeps the host's value.
+    EXPECT_NEAR (hub().getParameter (Threshold)->getNormalisedValue(), 0.25f, 1.0e-6);
+}
+
+TEST_F (EditorWindowTest, LayoutAtThreeScales)
+{
+    struct Case
+    {
+        const char* scale;
+        int width, height;
+        juce::Rectangle<int> threshold, alphaSigma, bypass, vuMeter, stereoTypeCombo, thresholdCaption;
+    };
+
+    const Case cases[] = {
+        { "1.0", 850, 491, { 110, 231, 108, 122 }, { 344, 270, 38, 20 }, { 744, 269, 84, 54 }, { 233, 57, 262, 176 },
+          { 524, 3, 65, 22 }, { 100, 206, 128, 20 } },
+        { "1.25", 1063, 614, { 138, 289, 136, 154 }, { 430, 340, 48, 25 }, { 930, 336, 105, 68 }, { 291, 71, 328, 220 },
+          { 654, 4, 81, 28 }, { 138 - 13, 289 - 31, 136 + 26, 25 } },
+        { "1.5", 1275, 737, { 165, 347, 162, 184 }, { 517, 408, 57, 30 }, { 1116, 404, 126, 81 }, { 350, 86, 393, 264 },
+          { 786, 5, 98, 33 }, { 165 - 15, 347 - 38, 162 + 30, 30 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto& e = open (c.scale);
+        EXPECT_EQ (e.getWidth(), c.width) << c.scale;
+        EXPECT_EQ (e.getHeight(), c.height) << c.scale;
+        EXPECT_EQ (boundsOf (e, "thresholdSlider"), c.threshold) << c.scale;
+        EXPECT_EQ (boundsOf (e, "alphaSigma"), c.alphaSigma) << c.scale;
+        EXPECT_EQ (boundsOf (e, "bypassButton"), c.bypass) << c.scale;
+        EXPECT_EQ (boundsOf (e, "vuMeter"), c.vuMeter) << c.scale;
+        EXPECT_EQ (boundsOf (e, "stereoTypeCombo"), c.stereoTypeCombo) << c.scale;
+
+        auto* caption = captionOf (e, e.findChildByMemberName ("thresholdSlider"));
+        ASSERT_NE (caption, nullptr);
+        EXPECT_EQ (caption->getBounds(), c.thresholdCaption) << c.scale;
+
+        auto* drive = dynamic_cast<juce::Slider*> (e.findChildByMemberName ("driveSlider"));
+        const auto box = std::atof (c.scale) == 1.0 ? std::pair (64, 24) : (std::atof (c.scale) == 1.25 ? std::pair (80, 28) : std::pair (96, 34));
+        EXPECT_EQ (drive->getTextBoxWidth(), box.first);
+        EXPECT_EQ (drive->getTextBoxHeight(), box.second);
+        host.reset();
+    }
+}
+
+TEST_F (EditorWindowTest, SumDiffLayout)
+{
+    auto& e = open ("1.25");
+    e.updateFrame();
+    EXPECT_FALSE (e.isSumDiffLayout());
+    EXPECT_FALSE (e.findChildByMemberName ("widthMakeupSlider")->isVisible());
+
+    hub().setValueFromHost (StereoMode, 5.0f / 6.0f);
+    e.updateFrame();
+
+    ASSERT_TRUE (e.isSumDiffLayout());
+    EXPECT_TRUE (e.findChildByMemberName ("widthMakeupSlider")->isVisible());
+    EXPECT_TRUE (e.findChildByMemberName ("widthThresholdSlider")->isVisible());
+    EXPECT_EQ (boundsOf (e, "thresholdSlider"), juce::Rectangle<int> (138, 220, 136, 154));
+    EXPECT_EQ (boundsOf (e, "widthThresholdSlider"), juce::Rectangle<int> (163, 414, 88, 98));
+    EXPECT_EQ (boundsOf (e, "kneeSlider"), juce::Rectangle<int> (166, 561, 80, 28));
+    EXPECT_EQ (boundsOf (e, "scRotateButton"), juce::Rectangle<int> (163, 130, 89, 36));
+    EXPECT_EQ (dynamic_cast<juce::Slider*> (e.findChildByMemberName ("kneeSlider"))->getSliderStyle(),
+               juce::Slider::LinearBarVertical);
+    EXPECT_EQ (dynamic_cast<juce::Slider*> (e.findChildByMemberName ("dryMixSlider"))->getTextBoxPosition(),
+               juce::Slider::TextBoxAbove);
+    writeSnapshot (e, "editor-125-en-sumdiff.png");
+
+    // Leaving Sum Diff restores everything.
+    hub().setValueFromHost (StereoMode, 1.0f);
+    e.updateFrame();
+    EXPECT_FALSE (e.isSumDiffLayout());
+    EXPECT_FALSE (e.findChildByMemberName ("widthMakeupSlider")->isVisible());
+    EXPECT_EQ (boundsOf (e, "thresholdSlider"), juce::Rectangle<int> (138, 289, 136, 154));
+    EXPECT_EQ (dynamic_cast<juce::Slider*> (e.findChildByMemberName ("kneeSlider"))->getSliderStyle(),
+               juce::Slider::RotaryVerticalDrag);
+}
+
+TEST_F (EditorWindowTest, CaptionsSwitchLanguageAndPersist)
+{
+    {
+        auto& e = open();
+        EXPECT_EQ (e.getLanguage(), 0);
+        EXPECT_EQ (e.findChildByMemberName ("thresholdSlider")->getName(), "THRESHOLD");
+        EXPECT_EQ (dynamic_cast<juce::Button*> (e.findChildByMemberName ("bypassButton"))->getButtonText(),
+                   "EQUAL\nLOUDNESS\nBYPASS");
+
+        e.handleMenuResult (VnlKavorXqAudioProcessorEditor::russianMenuId);
+        EXPECT_EQ (e.getLanguage(), 1);
+        EXPECT_EQ (e.findChildByMemberName ("thresholdSlider")->getName(), juce::String::fromUTF8 ("ПОРОГ"));
+        EXPECT_EQ (captionOf (e, e.findChildByMemberName ("makeupSlider"))->getText(), juce::String::fromUTF8 ("ВЫХ.УРОВЕНЬ"));
+        EXPECT_EQ (dynamic_cast<juce::Button*> (e.findChildByMemberName ("bypassButton"))->getButtonText(),
+                   juce::String::fromUTF8 ("ОТКЛЮЧЕНИЕ\nПРИ РАВНОЙ\nГРОМКОСТИ"));
+        EXPECT_EQ (dynamic_cast<juce::Label*> (e.findChildByMemberName ("limiterLabel"))->getText(), juce::String::fromUTF8 ("ОГР"));
+        EXPECT_EQ (e.getControlLabels().size(), 17);
+    }
+
+    juce::String stored;
+    hub().getConfigValue ("language", "lang", stored);
+    EXPECT_EQ (stored, "ru");
+    host.reset();
+
+    {
+        auto& e = open();
+        EXPECT_EQ (e.getLanguage(), 1);
+        EXPECT_EQ (e.findChildByMemberName ("feedbackButton")->getName(), juce::String::fromUTF8 ("РЕЖИМЫ"));
+        EXPECT_EQ (e.findChildByMemberName ("stereoTypeCombo")->getName(), "CHANNELS");
+
+        e.handleMenuResult (VnlKavorXqAudioProcessorEditor::englishMenuId);
+        EXPECT_EQ (e.findChildByMemberName ("feedbackButton")->getName(), "COMP STYLE");
+        hub().getConfigValue ("language", "lang", stored);
+        EXPECT_EQ (stored, "en");
+    }
+
+    // Only exactly "ru" selects Russian.
+    host.reset();
+    hub().setConfigValue ("language", "lang", "RU");
+    EXPECT_EQ (open().getLanguage(), 0);
+}
+
+TEST_F (EditorWindowTest, SnapshotsAtEachScaleAndLanguage)
+{
+    for (const char* scale : { "1.0", "1.25", "1.5" })
+        for (int language : { 0, 1 })
+            for (bool sumDiff : { false, true })
+            {
+                hub().setValueFromHost (StereoMode, sumDiff ? 5.0f / 6.0f : 1.0f);
+                auto& e = open (scale);
+                e.setLanguage (language);
+
+                // Past the curtain's frames.
+                for (int i = 0; i < 5; ++i)
+                    e.updateFrame();
+
+                EXPECT_EQ (e.isSumDiffLayout(), sumDiff);
+                const auto percent = juce::String (juce::roundToInt (std::atof (scale) * 100.0));
+                writeSnapshot (e, "editor-" + percent + (language == 0 ? "-en" : "-ru") + (sumDiff ? "-sumdiff" : "") + ".png");
+                host.reset();
+            }
+}
+
+namespace
+{
+    /** Noise at about -12 dB RMS through the processor on its own thread, paced like real time. */
+    class AudioRunning
+    {
+    public:
+        explicit AudioRunning (juce::AudioProcessor& p) : processor (p)
+        {
+            processor.prepareToPlay (44100.0, 512);
+            thread = std::thread ([this]
+            {
+                juce::AudioBuffer<float> buffer (juce::jmax (processor.getTotalNumInputChannels(),
+                                                             processor.getTotalNumOutputChannels()), 512);
+                juce::MidiBuffer midi;
+                juce::Random random (3);
+
+                while (! stop)
+                {
+                    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                        for (int i = 0; i < buffer.getNumSamples(); ++i)
+                            buffer.setSample (ch, i, 0.5f * (random.nextFloat() * 2.0f - 1.0f));
+
+                    {
+                        const juce::ScopedLock sl (processor.getCallbackLock());
+                        processor.processBlock (buffer, midi);
+                    }
+
+                    std::this_thread::sleep_for (std::chrono::milliseconds (11));
+                }
+            });
+        }
+
+        ~AudioRunning()
+        {
+            stop = true;
+            thread.join();
+            processor.releaseResources();
+        }
+
+    private:
+        juce::AudioProcessor& processor;
+        std::atomic<bool> stop { false };
+        std::thread thread;
+    };
+}
+
+TEST_F (EditorWindowTest, MetersAndRingsMoveWhileAudioRuns)
+{
+    AudioRunning audio (*processor);
+    auto& e = open ("1.25");
+
+    // The frame clock drives the updates; the meter panel fades in meanwhile.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (1500);
+    ASSERT_GT (e.getFrameCount(), 10);
+
+    auto* meter = dynamic_cast<GRMeterVU*> (e.findChildByMemberName ("vuMeter"));
+    ASSERT_NE (meter, nullptr);
+    // Noise well above the -20 dB threshold: some reduction, but not the floor of silence.
+    EXPECT_GT (meter->getValue (0), 0.1f);
+    EXPECT_LT (meter->getValue (0), 60.0f);
+
+    auto* threshold = dynamic_cast<RotaryVUSlider*> (e.findChildByMemberName ("thresholdSlider"));
+    EXPECT_GT (threshold->getRingHigh(), 0.0f) << "the detector level ring";
+    writeSnapshot (e, "editor-125-en-audio.png");
+}
+
+TEST_F (EditorWindowTest, ControlsFollowHostAutomationWhileAudioRuns)
+{
+    auto& e = open();
+
+    {
+        HostActivity activity (*processor);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
+    }
+
+    e.updateFrame();
+
+    for (const auto& name : VnlKavorXqAudioProcessorEditor::getControlMemberNames())
+    {
+        const auto index = VnlKavorXqAudioProcessorEditor::parameterForMemberName (name);
+        auto* parameter = hub().getParameter (index);
+
+        if (auto* slider = dynamic_cast<juce::Slider*> (e.findChildByMemberName (name)))
+            EXPECT_NEAR (slider->getValue(), parameter->getNormalisedValue(), 0.02) << name;
+        else if (auto* combo = dynamic_cast<juce::ComboBox*> (e.findChildByMemberName (name)))
+            EXPECT_EQ (combo->getSelectedItemIndex(), parameter->getDspIntValue()) << name;
+        else if (name != "trimButton" && name != "scRotateButton")
+            EXPECT_EQ (dynamic_cast<juce::Button*> (e.findChildByMemberName (name))->getToggleState(), parameter->isOn()) << name;
+    }
+
+    EXPECT_EQ (e.isSumDiffLayout(), hub().getDspIntValue (StereoMode) == 5);
+}
+
+TEST_F (EditorWindowTest, ScaleChangesReLayTheOpenWindow)
+{
+    auto& e = open ("1.25");
+
+    e.setUiScale (1.5f);
+    EXPECT_EQ (e.getWidth(), 1275);
+    EXPECT_EQ (boundsOf (e, "makeupSlider"), juce::Rectangle<int> (764, 347, 162, 184));
+    EXPECT_EQ (boundsOf (e, "trimButton"), juce::Rectangle<int> (1116, 631, 126, 81));
+
+    // Any scale but the three offered gives 100 %.
+    e.setUiScale (1.3f);
+    EXPECT_EQ (e.getWidth(), 850);
+    EXPECT_EQ (e.getHeight(), 491);
+    EXPECT_EQ (boundsOf (e, "makeupSlider"), juce::Rectangle<int> (509, 231, 108, 122));
+
+    juce::String stored;
+    hub().getConfigValue ("ui_scale", "scale", stored);
+    EXPECT_EQ (stored, "1.00");
+}
