@@ -1141,3 +1141,73 @@ juce::AudioProcessorEditor* VnlKavorXqAudioProcessor::createEditor()
 {
     return new VnlKavorXqAudioProcessorEditor (*this);
 }
+
+//==============================================================================
+// User actions on the product's buttons and combo boxes become parameter changes through the
+// processor (undo, DSP, host); the next frame sets the controls back from the parameters, so a
+// click a parameter does not take leaves its control as it was.
+
+void VnlKavorXqAudioProcessorEditor::buttonClicked (juce::Button* button)
+{
+    VantrelLabsEditor::buttonClicked (button);
+
+    using P = KavorParameters::Index;
+    auto& processor = getProcessor();
+    auto* hub = getHub();
+
+    const std::pair<juce::Button*, int> toggles[] = {
+        { &deltaButton, P::DeltaMode }, { &bypassButton, P::Bypass }, { &scHPButton, P::SideHPOn },
+        { &scoopButton, P::MidEQOn }, { &scoopDynamicButton, P::MidEQMode }, { &saturateButton, P::SatOn },
+        { &saturateDynamicButton, P::SatMode }, { &limiterButton, P::LimOn }, { &dualStageButton, P::DualStage },
+        { &feedbackButton, P::FeedbackMode }, { &relaxedButton, P::ReleaseRelax }, { &lofiButton, P::LoFi },
+        { &specialButton, P::RatioSpecial }, { &stereoLinkButton, P::StereoLink },
+        { &stereoCrossfeedButton, P::StereoLinkType },
+    };
+
+    for (const auto& [toggle, index] : toggles)
+    {
+        if (button == toggle)
+        {
+            // The state the click has just set.
+            processor.setParameterFromEditor (index, button->getToggleState() ? 1.0f : 0.0f);
+            return;
+        }
+    }
+
+    if (button == &scRotateButton)
+    {
+        // A plain click toggles Off and On; Alt goes to Hilbert; any click leaves Hilbert for Off.
+        const int v = hub->getDspIntValue (P::SideRotatorOn);
+        const bool alt = juce::ModifierKeys::getCurrentModifiers().isAltDown();
+        const int next = v == 0 ? (alt ? 2 : 1)
+                       : v == 1 ? (alt ? 2 : 0)
+                       : v == 2 ? 0 : v;
+        processor.setParameterFromEditor (P::SideRotatorOn, hub->getParameter (P::SideRotatorOn)->convertTo0to1 ((double) next));
+        return;
+    }
+
+    if (button == &trimButton)
+    {
+        // Momentary: Output cancels the loudness match the processor measures right now.
+        const auto& match = kavorProcessor.getCachedValue (V::loudnessMatchValue);
+        const double gain = match.isVoid() ? 0.0 : (double) match;
+        processor.setParameterFromEditor (P::Output, hub->getParameter (P::Output)->convertTo0to1 (-gain));
+    }
+}
+
+void VnlKavorXqAudioProcessorEditor::comboBoxChanged (juce::ComboBox* comboBox)
+{
+    using P = KavorParameters::Index;
+    int index = -1;
+
+    if (comboBox == &stereoTypeCombo)
+        index = P::StereoMode;
+    else if (comboBox == &qualityCombo)
+        index = P::Quality;
+    else if (comboBox == &scCombo)
+        index = P::SidechainMode;
+
+    // The items were added in value order: the item index is the parameter's value.
+    if (index >= 0 && comboBox->getSelectedItemIndex() >= 0)
+        getProcessor().setParameterFromEditor (index, getHub()->getParameter (index)->convertTo0to1 ((double) comboBox->getSelectedItemIndex()));
+}

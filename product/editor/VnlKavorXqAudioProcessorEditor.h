@@ -58,6 +58,11 @@ public:
     void applyUiScale() override;
     void convertPastedStateText (juce::String& text) override;
     void updateControlStates() override;
+
+    /** The product's toggle buttons and combo boxes write their parameters (after the base's
+        own buttons). */
+    void buttonClicked (juce::Button* button) override;
+    void comboBoxChanged (juce::ComboBox* comboBox) override;
     void handleMenuResult (int menuItemId) override;
 
     void meterRangeChanged (MeterBackground* background) override;

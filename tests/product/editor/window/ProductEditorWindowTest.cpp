@@ -415,3 +415,71 @@ TEST_F (EditorWindowTest, ScaleChangesReLayTheOpenWindow)
     hub().getConfigValue ("ui_scale", "scale", stored);
     EXPECT_EQ (stored, "1.00");
 }
+
+//==============================================================================
+// The product's buttons and combo boxes write their parameters
+
+TEST_F (EditorWindowTest, ButtonsAndComboBoxesWriteTheirParameters)
+{
+    auto& editor = open();
+
+    struct ToggleCase { const char* member; int parameter; };
+    const ToggleCase toggles[] = {
+        { "deltaButton", 36 }, { "bypassButton", 34 }, { "scHPButton", 2 }, { "scoopButton", 19 },
+        { "scoopDynamicButton", 20 }, { "saturateButton", 23 }, { "saturateDynamicButton", 24 },
+        { "limiterButton", 22 }, { "dualStageButton", 11 }, { "feedbackButton", 15 }, { "relaxedButton", 16 },
+        { "lofiButton", 26 }, { "specialButton", 17 }, { "stereoLinkButton", 29 }, { "stereoCrossfeedButton", 30 },
+    };
+
+    for (const auto& t : toggles)
+    {
+        auto* button = dynamic_cast<juce::Button*> (editor.findChildByMemberName (t.member));
+        ASSERT_NE (button, nullptr) << t.member;
+        const bool before = hub().getParameter (t.parameter)->isOn();
+
+        // A click toggles the button, and the parameter follows it.
+        button->setToggleState (before, juce::dontSendNotification);
+        button->triggerClick();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+        EXPECT_EQ (hub().getParameter (t.parameter)->isOn(), ! before) << t.member;
+    }
+
+    // Through the editor's value path: undoable (quick successive edits merge into one step).
+    EXPECT_GT (hub().getUndoHistory().undoCount(), 0);
+
+    struct ComboCase { const char* member; int parameter; int item; const char* text; };
+    const ComboCase combos[] = {
+        { "qualityCombo", Quality, 1, "Eco" },
+        { "stereoTypeCombo", StereoMode, 5, "Sum Diff" },
+        { "scCombo", 35, 1, "Ext. SC" },
+    };
+
+    for (const auto& c : combos)
+    {
+        auto* combo = dynamic_cast<juce::ComboBox*> (editor.findChildByMemberName (c.member));
+        ASSERT_NE (combo, nullptr) << c.member;
+        combo->setSelectedItemIndex (c.item, juce::sendNotificationSync);
+        EXPECT_EQ (hub().getParameter (c.parameter)->getValueText(), c.text) << c.member;
+    }
+}
+
+TEST_F (EditorWindowTest, TheRotatorButtonStepsThroughOffOnAndHilbert)
+{
+    auto& editor = open();
+    auto* rotator = dynamic_cast<juce::Button*> (editor.findChildByMemberName ("scRotateButton"));
+    ASSERT_NE (rotator, nullptr);
+
+    // Plain clicks toggle Off and On; any click leaves Hilbert for Off.
+    const auto step = [&] (int from)
+    {
+        hub().getParameter (SideRotatorOn)->setValue ((double) from, true);
+        rotator->triggerClick();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        return hub().getParameter (SideRotatorOn)->getDspIntValue();
+    };
+
+    EXPECT_EQ (step (0), 1);
+    EXPECT_EQ (step (1), 0);
+    EXPECT_EQ (step (2), 0);
+}
