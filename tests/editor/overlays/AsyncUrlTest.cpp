@@ -21,8 +21,10 @@ namespace
     public:
         LocalHttpsServer()
         {
+            // A name of its own: ctest runs each test in its own process, several at once, and two
+            // servers sharing a folder would read each other's port and delete each other's log.
             folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                         .getNonexistentChildFile ("vnl-https-test", {}, false);
+                         .getNonexistentChildFile ("vnl-https-test-" + juce::Uuid().toString(), {}, false);
             folder.createDirectory();
 
             if (! process.start (juce::StringArray { "python3", VNL_HTTPS_TEST_SERVER, folder.getFullPathName() }, 0))
