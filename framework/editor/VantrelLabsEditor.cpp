@@ -4,6 +4,8 @@
 #include "framework/editor/ParamManagerComponent.h"
 #include "framework/editor/SliderBehaviour.h"
 #include "framework/params/ParamHub.h"
+#include "framework/params/ParamManager.h"
+#include "framework/params/UndoHistory.h"
 #include "framework/params/Parameter.h"
 #include "framework/processor/VantrelLabsAudioProcessor.h"
 
@@ -68,6 +70,7 @@ VantrelLabsEditor::VantrelLabsEditor (VantrelLabsAudioProcessor& processorToEdit
     tooltipWindow.setOpaque (false);
 
     setUpToolbarButtons();
+    setUpPresetBox();
 
     // The curtain goes on top of everything the constructor added, product controls included.
     curtain.setAlwaysOnTop (true);
@@ -219,7 +222,10 @@ void VantrelLabsEditor::updateFrame()
             removeChildComponent (&curtain);
     }
 
+    takeConfigurationChange();
+    offerPendingDspChanges();
     takeSliderModeChange();
+    updateToolbarStates();
     updateControlStates();
     takeLatencyChange();
 
@@ -295,6 +301,112 @@ void VantrelLabsEditor::applySliderMode (int sliderMode, int sensitivity, int in
         SliderBehaviour::applySliderMode (*slider, settings);
 }
 
+void VantrelLabsEditor::takeConfigurationChange()
+{
+    // Another editor (of any instance in the process) changed the shared settings: follow its scale.
+    if (! hub->hasConfigChanged())
+        return;
+
+    juce::String text;
+    float scale = 1.0f;
+
+    if (hub->getConfigValue (scaleSection, scaleKey, text))
+        scale = juce::jlimit (1.0f, 2.0f, text.replaceCharacter (',', '.').getFloatValue());
+
+    if (scale != uiScale)
+        setUiScale (scale);
+}
+
+void VantrelLabsEditor::offerPendingDspChanges()
+{
+    // One try per frame, and only when some change waits: a busy audio thread is never waited for.
+    for (int i = 0; i < hub->getParameterCount(); ++i)
+    {
+        if (hub->getParameter (i)->hasChangeBits (ChangeBits::dsp))
+        {
+            const juce::ScopedTryLock tryLock (vnlProcessor.getCallbackLock());
+
+            if (tryLock.isLocked())
+                vnlProcessor.applyPendingParameterChanges();
+
+            return;
+        }
+    }
+}
+
+void VantrelLabsEditor::updateToolbarStates()
+{
+    auto& bank = hub->getParamManager();
+    auto& history = hub->getUndoHistory();
+
+    undoButton.setEnabled (history.isEnabled() && history.canUndo());
+    redoButton.setEnabled (history.isEnabled() && history.canRedo());
+
+    const bool linked = bank.isABLinked();
+    const bool equal = hub->getABEqualFlag();
+    copyAToBButton.setEnabled (! (equal && ! linked));
+    copyBToAButton.setEnabled (! (equal && ! linked));
+    stateAButton.setEnabled (! linked);
+    stateBButton.setEnabled (! linked);
+
+    const bool b = bank.isBSelected();
+    stateBButton.setVisible (b);
+    copyBToAButton.setVisible (b);
+    stateAButton.setVisible (! b);
+    copyAToBButton.setVisible (! b);
+
+    {
+        const juce::ScopedLock sl (hub->getLock());
+        presetBox.updateFlags (bank, hub->getModifiedFlag());
+    }
+
+    previousPresetButton.setEnabled (bank.hasPreviousPreset());
+    nextPresetButton.setEnabled (bank.hasNextPreset());
+
+    if (hub->takeUndoChangedFlag())
+    {
+        undoButton.setTooltip (history.canUndo() ? history.getUndoText (bank) : juce::String());
+        redoButton.setTooltip (history.canRedo() ? history.getRedoText (bank) : juce::String());
+    }
+
+    if (bank.takeBankChangedFlag())
+    {
+        for (int i = 0; i < bank.getBankSize(); ++i)
+        {
+            if (presetBox.indexOfItemId (i + 1) < 0)
+                continue;
+
+            presetBox.changeItemText (i + 1, hub->getPresetName (i));
+            presetBox.setItemEnabled (i + 1, i < bank.getFirstUserSlot() || bank.getWorkingSlot (i).isInUse());
+        }
+
+        const auto name = hub->getCurrentPresetName();
+        bool shown = false;
+
+        for (int item = 0; item < presetBox.getNumItems() && ! shown; ++item)
+        {
+            if (presetBox.getItemText (item) == name)
+            {
+                presetBox.setSelectedItemIndex (item, juce::dontSendNotification);
+                shown = true;
+            }
+        }
+
+        if (! shown)
+            presetBox.setText (name, juce::dontSendNotification);
+    }
+
+    bool presetChanged = false;
+
+    {
+        const juce::ScopedLock sl (hub->getLock());
+        presetChanged = bank.takePresetChangedFlag();
+    }
+
+    if (presetChanged)
+        presetBox.setSelectedId (bank.getCurrentPresetIndex() + 1, juce::dontSendNotification);
+}
+
 void VantrelLabsEditor::takeSliderModeChange()
 {
     auto& preferences = vnlProcessor.getPreferences();
@@ -330,10 +442,77 @@ void VantrelLabsEditor::paint (juce::Graphics& g)
     g.fillAll (juce::Colours::black);
 }
 
+void VantrelLabsEditor::setUpPresetBox()
+{
+    presetBox.setLookAndFeel (&toolbarLookAndFeel);
+    presetBox.setEditableText (false);
+    presetBox.setJustificationType (juce::Justification::centredLeft);
+
+    const auto& bank = hub->getParamManager();
+    const int firstUser = bank.getFirstUserSlot();
+
+    // Factory presets, then (when the bank has them) the user slots, those not in use disabled.
+    for (int i = 0; i < juce::jmin (firstUser, bank.getBankSize()); ++i)
+        presetBox.addItem (hub->getPresetName (i), i + 1);
+
+    if (bank.getUserSlotCount() > 0)
+    {
+        presetBox.addSeparator();
+
+        for (int i = firstUser; i < bank.getBankSize(); ++i)
+        {
+            presetBox.addItem (hub->getPresetName (i), i + 1);
+            presetBox.setItemEnabled (i + 1, bank.getWorkingSlot (i).isInUse());
+        }
+    }
+
+    presetBox.addListener (this);
+    presetBox.setSelectedId (bank.getCurrentPresetIndex() + 1, juce::dontSendNotification);
+    presetBox.onMenuResult = [this] (int id) { handleMenuResult (id); };
+    addAndMakeVisible (presetBox);
+
+    // The arrows beside the box come after it.
+    previousPresetButton.toFront (false);
+    nextPresetButton.toFront (false);
+}
+
 void VantrelLabsEditor::resized()
 {
-    // The toolbar's layout comes with its actions; the curtain always covers everything.
     curtain.setBounds (getLocalBounds());
+
+    // The toolbar, in design pixels scaled and rounded.
+    const auto L = [this] (int length) { return roundedScaled ((float) length, uiScale); };
+    const int d = L (3), f = L (22), g = L (11), m = L (24), t = L (36), a = L (1), v = L (14), w = L (214);
+    const int width = getWidth();
+
+    productPageButton.setBounds (width - a - m - d, d, m, f);
+    settingsButton.setBounds (productPageButton.getX() - a - m, d, m, f);
+    helpButton.setBounds (settingsButton.getX() - a - m, d, m, f);
+
+    undoButton.setBounds (d, d, m, f);
+    redoButton.setBounds (undoButton.getRight() + a, d, m, f);
+
+    if (presetBox.getScale() != uiScale)
+        presetBox.setScale (uiScale);
+
+    const int room = helpButton.getRight() - redoButton.getRight() - 5 * v - 2 * t - m + a;
+    presetBox.setBounds (redoButton.getRight() + v, d, juce::jmin (w, room), f);
+
+    // The two preset arrows stack in one toolbar slot.
+    previousPresetButton.setBounds (presetBox.getRight() + a, d, m, g);
+    nextPresetButton.setBounds (previousPresetButton.getX(), previousPresetButton.getBottom(), m, g);
+
+    // A and B share their place, and so do the two copy buttons: only the active ones show.
+    stateAButton.setBounds (previousPresetButton.getRight() + v, d, t, f);
+    stateBButton.setBounds (stateAButton.getBounds());
+    copyAToBButton.setBounds (stateAButton.getRight() + a, d, t, f);
+    copyBToAButton.setBounds (copyAToBButton.getBounds());
+}
+
+void VantrelLabsEditor::tellHostAndDsp()
+{
+    vnlProcessor.sendChangedParametersToHost();
+    vnlProcessor.flushParameterChanges();
 }
 
 int VantrelLabsEditor::boundParameterIndex (juce::Slider* slider)
@@ -388,8 +567,48 @@ int VantrelLabsEditor::getControlParameterIndex (juce::Component& component)
 
     return -1;
 }
-void VantrelLabsEditor::buttonClicked (juce::Button*)   {}
-void VantrelLabsEditor::comboBoxChanged (juce::ComboBox*)   {}
+void VantrelLabsEditor::buttonClicked (juce::Button* button)
+{
+    if (button == &undoButton || button == &redoButton)
+    {
+        if (button == &undoButton ? hub->undo() : hub->redo())
+            tellHostAndDsp();
+    }
+    else if (button == &previousPresetButton || button == &nextPresetButton)
+    {
+        if (button == &previousPresetButton ? hub->selectPreviousPreset() : hub->selectNextPreset())
+            tellHostAndDsp();
+    }
+    else if (button == &stateAButton || button == &stateBButton)
+    {
+        // The visible button is the active state's: a click switches to the other one.
+        if (button == &stateAButton)
+            hub->selectB();
+        else
+            hub->selectA();
+
+        vnlProcessor.sendChangedParametersToHost();
+    }
+    else if (button == &copyAToBButton || button == &copyBToAButton)
+    {
+        if (button == &copyAToBButton)
+            hub->copyAToB();
+        else
+            hub->copyBToA();
+
+        vnlProcessor.sendChangedParametersToHost();
+    }
+    // Help, settings and the product page come with their overlays.
+}
+
+void VantrelLabsEditor::comboBoxChanged (juce::ComboBox* comboBox)
+{
+    if (comboBox != &presetBox || presetBox.getSelectedId() == 0)
+        return;
+
+    hub->selectPreset (presetBox.getSelectedId() - 1);
+    tellHostAndDsp();
+}
 void VantrelLabsEditor::changeListenerCallback (juce::ChangeBroadcaster*)   {}
 void VantrelLabsEditor::actionListenerCallback (const juce::String&)   {}
 

@@ -7,6 +7,7 @@
 #include "framework/editor/lookandfeel/LookAndFeelToolbarBA.h"
 #include "framework/editor/lookandfeel/LookAndFeelToolbarSymbol.h"
 #include "framework/editor/RegisteredSlider.h"
+#include "framework/editor/overlays/PresetComboBox.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -139,6 +140,21 @@ public:
     /** Components that edit a parameter without being bound controls (a product may fill it). */
     struct ControlParameter { juce::Component* component; int parameterIndex; };
     juce::Array<ControlParameter>& getControlParameterTable() noexcept   { return controlParameterTable; }
+
+    PresetComboBox& getPresetBox() noexcept   { return presetBox; }
+
+    /** The toolbar's controls, by what they do (for layout checks and product code). */
+    juce::Button& getUndoButton() noexcept             { return undoButton; }
+    juce::Button& getRedoButton() noexcept             { return redoButton; }
+    juce::Button& getStateAButton() noexcept           { return stateAButton; }
+    juce::Button& getStateBButton() noexcept           { return stateBButton; }
+    juce::Button& getCopyAToBButton() noexcept         { return copyAToBButton; }
+    juce::Button& getCopyBToAButton() noexcept         { return copyBToAButton; }
+    juce::Button& getPreviousPresetButton() noexcept   { return previousPresetButton; }
+    juce::Button& getNextPresetButton() noexcept       { return nextPresetButton; }
+    juce::Button& getHelpButton() noexcept             { return helpButton; }
+    juce::Button& getSettingsButton() noexcept         { return settingsButton; }
+    juce::Button& getProductPageButton() noexcept      { return productPageButton; }
     juce::Component& getCurtain() noexcept                { return curtain; }
     juce::ScalableLookAndFeel& getContextMenuLookAndFeel() noexcept   { return contextMenuLookAndFeel; }
     /** The toolbar's look, which product combo boxes in the toolbar strip share. */
@@ -229,8 +245,8 @@ private:
 
     juce::ToggleButton undoButton, redoButton, copyAToBButton, copyBToAButton, helpButton, settingsButton,
                        stateAButton, stateBButton, previousPresetButton, nextPresetButton, productPageButton;
-    // presetBox (PresetComboBox), helpOverlay, dialog, dialogOverlay and infoBanner come with
-    // their classes.
+    PresetComboBox presetBox;
+    // helpOverlay, dialog, dialogOverlay and infoBanner come with the overlay wiring.
     juce::Array<ControlParameter> controlParameterTable;
     bool bannerKind = false;
 
@@ -244,6 +260,14 @@ private:
     void readUiScaleAtOpening();
     void readFrameRateAtOpening();
     void setUpToolbarButtons();
+    void setUpPresetBox();
+    /** After a preset, A/B or undo operation: the host hears of every changed value, and the DSP
+        gets the changes under a try-lock. */
+    void tellHostAndDsp();
+    /** The per-frame parts that follow the shared configuration, the DSP and the hub. */
+    void takeConfigurationChange();
+    void offerPendingDspChanges();
+    void updateToolbarStates();
     /** A latency change the processor left pending while the host plays: reported to VST2 and
         VST3 hosts from the frame. */
     void takeLatencyChange();

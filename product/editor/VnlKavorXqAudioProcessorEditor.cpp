@@ -1200,6 +1200,13 @@ void VnlKavorXqAudioProcessorEditor::comboBoxChanged (juce::ComboBox* comboBox)
     using P = KavorParameters::Index;
     int index = -1;
 
+    // The toolbar's preset box is the base's.
+    if (comboBox == &getPresetBox())
+    {
+        VantrelLabsEditor::comboBoxChanged (comboBox);
+        return;
+    }
+
     if (comboBox == &stereoTypeCombo)
         index = P::StereoMode;
     else if (comboBox == &qualityCombo)

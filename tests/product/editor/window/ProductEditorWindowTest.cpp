@@ -483,3 +483,86 @@ TEST_F (EditorWindowTest, TheRotatorButtonStepsThroughOffOnAndHilbert)
     EXPECT_EQ (step (1), 0);
     EXPECT_EQ (step (2), 0);
 }
+
+//==============================================================================
+// The toolbar
+
+TEST_F (EditorWindowTest, TheToolbarIsLaidOutAtEachScale)
+{
+    struct Row { const char* scale; int undo[4], redo[4], box[4], previous[4], next[4], ab[4], copy[4], help[4], settings[4], page[4]; };
+    const Row rows[] = {
+        { "1.0",  { 3, 3, 24, 22 }, { 28, 3, 24, 22 }, { 66, 3, 214, 22 }, { 281, 3, 24, 11 }, { 281, 14, 24, 11 },
+                  { 319, 3, 36, 22 }, { 356, 3, 36, 22 }, { 772, 3, 24, 22 }, { 797, 3, 24, 22 }, { 822, 3, 24, 22 } },
+        { "1.25", { 4, 4, 30, 28 }, { 35, 4, 30, 28 }, { 83, 4, 268, 28 }, { 352, 4, 30, 14 }, { 352, 18, 30, 14 },
+                  { 400, 4, 45, 28 }, { 446, 4, 45, 28 }, { 966, 4, 30, 28 }, { 997, 4, 30, 28 }, { 1028, 4, 30, 28 } },
+        { "1.5",  { 5, 5, 36, 33 }, { 43, 5, 36, 33 }, { 100, 5, 321, 33 }, { 423, 5, 36, 17 }, { 423, 22, 36, 17 },
+                  { 480, 5, 54, 33 }, { 536, 5, 54, 33 }, { 1156, 5, 36, 33 }, { 1194, 5, 36, 33 }, { 1232, 5, 36, 33 } },
+    };
+
+    const auto rect = [] (const int (&r)[4]) { return juce::Rectangle<int> (r[0], r[1], r[2], r[3]); };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.scale);
+        host.reset();
+        auto& editor = open (row.scale);
+
+        EXPECT_EQ (editor.getUndoButton().getBounds(), rect (row.undo));
+        EXPECT_EQ (editor.getRedoButton().getBounds(), rect (row.redo));
+        EXPECT_EQ (editor.getPresetBox().getBounds(), rect (row.box));
+        EXPECT_EQ (editor.getPreviousPresetButton().getBounds(), rect (row.previous));
+        EXPECT_EQ (editor.getNextPresetButton().getBounds(), rect (row.next));
+        EXPECT_EQ (editor.getStateAButton().getBounds(), rect (row.ab));
+        EXPECT_EQ (editor.getStateBButton().getBounds(), rect (row.ab));
+        EXPECT_EQ (editor.getCopyAToBButton().getBounds(), rect (row.copy));
+        EXPECT_EQ (editor.getHelpButton().getBounds(), rect (row.help));
+        EXPECT_EQ (editor.getSettingsButton().getBounds(), rect (row.settings));
+        EXPECT_EQ (editor.getProductPageButton().getBounds(), rect (row.page));
+    }
+}
+
+TEST_F (EditorWindowTest, ThePresetBoxAndToolbarButtonsDriveTheHub)
+{
+    auto& editor = open();
+    auto& box = editor.getPresetBox();
+    auto& bank = hub().getParamManager();
+
+    // Factory presets, a separator, and the user slots (disabled while empty).
+    EXPECT_EQ (box.getItemText (0), "Default");
+    EXPECT_EQ (box.getSelectedId(), 1);
+    EXPECT_FALSE (box.isItemEnabled (bank.getFirstUserSlot() + 1));
+
+    // Picking a preset selects it in the hub; the arrows step through the bank.
+    box.setSelectedId (4, juce::sendNotificationSync);
+    EXPECT_EQ (bank.getCurrentPresetIndex(), 3);
+    editor.getNextPresetButton().triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (bank.getCurrentPresetIndex(), 4);
+    editor.getPreviousPresetButton().triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (bank.getCurrentPresetIndex(), 3);
+
+    // Undo goes back through those steps.
+    editor.getUndoButton().triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (bank.getCurrentPresetIndex(), 4);
+
+    // A/B start linked: the state buttons wait until a copy gives B a state of its own. Then the
+    // visible state button switches to the other state, and the next frame shows B's button.
+    EXPECT_FALSE (bank.isBSelected());
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    EXPECT_FALSE (editor.getStateAButton().isEnabled());
+    editor.getCopyAToBButton().triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    EXPECT_TRUE (editor.getStateAButton().isEnabled());
+    editor.getStateAButton().triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    EXPECT_TRUE (bank.isBSelected());
+    EXPECT_TRUE (editor.getStateBButton().isVisible());
+    EXPECT_FALSE (editor.getStateAButton().isVisible());
+
+    // A preset chosen through the host's program shows in the box on the next frame.
+    processor->setCurrentProgram (6);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    EXPECT_EQ (box.getSelectedId(), 7);
+}
