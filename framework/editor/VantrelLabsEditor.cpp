@@ -255,9 +255,30 @@ void VantrelLabsEditor::takeLatencyChange()
     }
 }
 
-void VantrelLabsEditor::showContextMenu (const juce::MouseEvent&, juce::PopupMenu&)
+void VantrelLabsEditor::addSharedMenuItems (juce::PopupMenu& menu) const
 {
-    // The shared menu items come with the toolbar actions.
+    menu.addSectionHeader ("User Interface Scale");
+    menu.addItem (scale100MenuId, "100%", true, uiScale == 1.0f);
+    menu.addItem (scale125MenuId, "125%", true, uiScale == 1.25f);
+    menu.addItem (scale150MenuId, "150%", true, uiScale == 1.5f);
+    // The instance name and the state copy, paste and share items come with their dialogs.
+}
+
+void VantrelLabsEditor::showContextMenu (const juce::MouseEvent& event, juce::PopupMenu& menu)
+{
+    menu.setLookAndFeel (&contextMenuLookAndFeel);
+    addSharedMenuItems (menu);
+
+    // Asynchronous, and tied to this editor: a result for an editor that has closed is dropped.
+    const auto at = event.getScreenPosition();
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ at.x, at.y, 0, 0 }),
+                        juce::ModalCallbackFunction::forComponent (menuCallback, this));
+}
+
+void VantrelLabsEditor::menuCallback (int result, VantrelLabsEditor* editor)
+{
+    if (editor != nullptr && result != 0)
+        editor->handleMenuResult (result);
 }
 
 void VantrelLabsEditor::setUiScale (float scale)
@@ -425,7 +446,16 @@ void VantrelLabsEditor::takeSliderModeChange()
     hub->getConfigValue (sliderIncrementSection, sliderIncrementKey, increment);
     applySliderMode ((int) mode->getValue(), (int) sensitivity->getValue(), increment.getIntValue() == 1 ? 1 : 0);
 }
-void VantrelLabsEditor::handleMenuResult (int)   {}
+void VantrelLabsEditor::handleMenuResult (int menuItemId)
+{
+    switch (menuItemId)
+    {
+        case scale100MenuId:   setUiScale (1.0f); break;
+        case scale125MenuId:   setUiScale (1.25f); break;
+        case scale150MenuId:   setUiScale (1.5f); break;
+        default:               break;   // others belong to the product, or do nothing
+    }
+}
 
 //==============================================================================
 void VantrelLabsEditor::mouseDown (const juce::MouseEvent& event)

@@ -48,7 +48,17 @@ public:
         first and call this last. */
     virtual void updateFrame();
 
+    /** Adds the shared items (the UI scale) after whatever a product added, and shows the menu
+        asynchronously; its result goes to handleMenuResult. */
     virtual void showContextMenu (const juce::MouseEvent& event, juce::PopupMenu& menu);
+
+    /** The context menu's shared items. */
+    void addSharedMenuItems (juce::PopupMenu& menu) const;
+
+    /** Menu ids of the shared items (one id space with the preset box's menu and the product's). */
+    static constexpr int scale100MenuId = 20;
+    static constexpr int scale125MenuId = 21;
+    static constexpr int scale150MenuId = 22;
 
     /** Snaps to 1.0, 1.25 or 1.5, resizes the window (baseWidth x baseHeight below the toolbar,
         scaled) and stores the scale in the configuration. */
@@ -259,6 +269,7 @@ private:
     void readVersionBookkeeping();
     void readUiScaleAtOpening();
     void readFrameRateAtOpening();
+    static void menuCallback (int result, VantrelLabsEditor* editor);
     void setUpToolbarButtons();
     void setUpPresetBox();
     /** After a preset, A/B or undo operation: the host hears of every changed value, and the DSP

@@ -335,3 +335,45 @@ TEST_F (EditorBaseTest, TheUiScaleReachesTheEditorsLooks)
         EXPECT_EQ (editor.getOverlayLookAndFeel().scale, scale);
     }
 }
+
+TEST_F (EditorBaseTest, TheContextMenuOffersTheThreeScalesAndItsResultsSetThem)
+{
+    EditorTestProcessor processor;
+    TestEditor editor (processor);
+
+    struct Case { int menuId; float scale; };
+    const Case cases[] = { { 22, 1.5f }, { 21, 1.25f }, { 20, 1.0f } };
+
+    for (const auto& c : cases)
+    {
+        editor.handleMenuResult (c.menuId);
+        EXPECT_EQ (editor.getUiScale(), c.scale) << "menu id " << c.menuId;
+
+        // The shared items: exactly the current scale is ticked.
+        juce::PopupMenu menu;
+        editor.addSharedMenuItems (menu);
+        int ticked = 0, items = 0;
+
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        {
+            const auto& item = it.getItem();
+
+            if (item.itemID == 0)
+                continue;
+
+            ++items;
+            EXPECT_EQ (item.isTicked, item.itemID == c.menuId) << "item " << item.itemID;
+            ticked += item.isTicked ? 1 : 0;
+        }
+
+        EXPECT_EQ (items, 3);
+        EXPECT_EQ (ticked, 1);
+    }
+
+    // A dismissed menu (0) and ids the base does not know change nothing.
+    for (const int id : { 0, 19, 23, 1000 })
+    {
+        editor.handleMenuResult (id);
+        EXPECT_EQ (editor.getUiScale(), 1.0f) << "menu id " << id;
+    }
+}
