@@ -49,6 +49,10 @@ public:
         renewSeed();
         KavorValueLists::apply (getHub());
         router.setSampleRate (44100.0);
+
+        // The meters rest at unity gain from the start, not only after the host's first prepare:
+        // an editor opened before that would show full reduction.
+        router.reset();
         renewSeed();
     }
 

@@ -258,7 +258,13 @@ TEST_F (ProductTest, ValueChannelAnswersItsFourteenIdsAndNothingElse)
     EXPECT_TRUE (processor->getValue (Ids::monoInputValue).isBool());
     EXPECT_TRUE (processor->getValue (Ids::hostBypassValue).isBool());
 
-    // A fresh engine: no detector level, a loudness match of unity.
+    // A fresh engine, never prepared: the gain meters at rest (no reduction shown before the
+    // host's first prepare), no detector level, a loudness match of unity.
+    EXPECT_NEAR ((double) processor->getValue (Ids::gainValue), 1.0, 1e-9);
+
+    for (const int id : { Ids::firstChannelGainValue, Ids::secondChannelGainValue })
+        EXPECT_NEAR ((double) processor->getValue (id), 1.0, 1e-9) << "id " << id;
+
     for (const int id : { Ids::detectorValue, Ids::firstChannelDetectorValue, Ids::secondChannelDetectorValue })
         EXPECT_DOUBLE_EQ ((double) processor->getValue (id), -200.0) << "id " << id;
 
