@@ -86,6 +86,12 @@ namespace
         hub.resetToDefaults();
     }
 
+    /** Seeds of one parameter are named by its number in the list ("parameter07"). */
+    juce::String parameterSeedName (int index)
+    {
+        return "parameter" + juce::String (index).paddedLeft ('0', 2);
+    }
+
     void writeTextSeeds (VantrelLabsAudioProcessor& processor)
     {
         auto& hub = processor.getHub();
@@ -93,7 +99,7 @@ namespace
         for (int index = 0; index < hub.getParameterCount(); ++index)
         {
             const auto* parameter = hub.getParameter (index);
-            const auto id = parameter->getId();
+            const auto id = parameterSeedName (index);
 
             // The parameter text target reads its first byte modulo count + 2, minus one.
             const auto textByte = (std::uint8_t) (index + 1);
@@ -111,7 +117,7 @@ namespace
         const auto* entries = KavorValueLists::getEntries();
 
         for (int i = 0; i < KavorValueLists::count; ++i)
-            writeSeed ("snap_list", hub.getParameter (entries[i].index)->getId() + "-built-in",
+            writeSeed ("snap_list", parameterSeedName (entries[i].index) + "-built-in",
                        (std::uint8_t) entries[i].index, entries[i].builtInText);
     }
 
