@@ -17,6 +17,8 @@ namespace IconFont
         arrowRight = 0xf061,
         arrowUp = 0xf062,
         arrowDown = 0xf063,
+        folderOpen = 0xf07c,
+        trash = 0xf1f8,
         question = 0xf128,
         caretDown = 0xf0d7,
         caretUp = 0xf0d8,
