@@ -5,6 +5,7 @@
 
 #include "FuzzSupport.h"
 
+#include "framework/editor/overlays/LocalDataManager.h"
 #include "framework/params/GlobalParamList.h"
 #include "framework/params/ParamManager.h"
 #include "framework/params/ParamHub.h"
@@ -40,14 +41,19 @@ namespace
         writeSeed (target, name, bytes);
     }
 
-    juce::MemoryBlock readDataFile (const juce::String& name)
+    juce::MemoryBlock readFile (const juce::File& file)
     {
         juce::MemoryBlock bytes;
 
-        if (! fuzzsupport::getDataFile (name).loadFileAsData (bytes))
-            fuzzsupport::fail ("the product wrote no " + name);
+        if (! file.loadFileAsData (bytes))
+            fuzzsupport::fail ("cannot read " + file.getFullPathName());
 
         return bytes;
+    }
+
+    juce::MemoryBlock readDataFile (const juce::String& name)
+    {
+        return readFile (fuzzsupport::getDataFile (name));
     }
 
     void writeStateSeeds (VantrelLabsAudioProcessor& processor)
@@ -121,6 +127,54 @@ namespace
                        (std::uint8_t) entries[i].index, entries[i].builtInText);
     }
 
+    /** The local data import's records form: first byte, then "name\ncontent" records split by zero bytes. */
+    juce::MemoryBlock makeRecords (std::uint8_t first, const juce::StringArray& records)
+    {
+        juce::MemoryBlock bytes (&first, 1);
+
+        for (int i = 0; i < records.size(); ++i)
+        {
+            if (i > 0)
+                bytes.append ("\0", 1);
+
+            bytes.append (records[i].toRawUTF8(), records[i].getNumBytesAsUTF8());
+        }
+
+        return bytes;
+    }
+
+    /** From the data folder the product has just written: its package as the page exports it,
+        the same files as records (stored and compressed), and records with a climbing name and
+        a link, which the import refuses. */
+    void writeLocalDataSeeds()
+    {
+        const LocalDataManager data;
+        const auto package = fuzzsupport::getHome().getChildFile ("seed.zip");
+
+        if (data.exportPackage (package) != LocalDataManager::ExportResult::exported)
+            fuzzsupport::fail ("the local data cannot be exported");
+
+        juce::MemoryBlock raw ("\0", 1);
+        const auto zip = readFile (package);
+        raw.append (zip.getData(), zip.getSize());
+        package.deleteFile();
+        writeSeed ("local_data_import", "export", raw);
+
+        juce::StringArray records;
+
+        for (const auto& entry : juce::RangedDirectoryIterator (data.getLiveFolder(), true, "*", juce::File::findFiles))
+            records.add (entry.getFile().getRelativePathFrom (data.getLiveFolder()) + "\n"
+                         + entry.getFile().loadFileAsString());
+
+        records.sort (false);
+        writeSeed ("local_data_import", "records", makeRecords (1, records));
+        writeSeed ("local_data_import", "records-compressed", makeRecords (3, records));
+
+        const auto marker = LocalDataManager::markerFileName + "\n" + readFile (data.getLiveFolder().getChildFile (LocalDataManager::markerFileName)).toString();
+        writeSeed ("local_data_import", "records-climbing", makeRecords (1, { marker, "Presets/../../escaped.conf\nx" }));
+        writeSeed ("local_data_import", "records-link", makeRecords (1, { marker, "@linked.conf\nglobal.conf" }));
+    }
+
     void writeFileSeeds()
     {
         const juce::String configName (VantrelLabsAudioProcessor::configFileName);
@@ -162,6 +216,7 @@ namespace
             entries << entry->toString (juce::XmlElement::TextFormat().withoutHeader().singleLine());
 
         writeSeed ("user_presets", "stored", entries.toRawUTF8(), entries.getNumBytesAsUTF8());
+        writeLocalDataSeeds();
         fuzzsupport::resetDataFolder();
     }
 }
