@@ -87,6 +87,9 @@ namespace
             const auto name = record.upToFirstOccurrenceOf ("\n", false, false);
             const auto content = record.fromFirstOccurrenceOf ("\n", false, false);
 
+            if (name.isEmpty())
+                continue;  // the builder takes no nameless entry (the raw form covers those)
+
             if (name.startsWithChar ('@'))
             {
                 // The builder stores a link as a link entry when the file it packs is one (and

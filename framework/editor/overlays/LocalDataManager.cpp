@@ -17,8 +17,8 @@ namespace
 
     /** Where a package entry belongs below folder, or a default File when the name may not be
         unpacked at all: absolute paths (also "~" and drive letters, which JUCE or Windows would
-        take as absolute) and any ".." step. Both separators count, as zip tools write either.
-        Empty and "." steps are dropped. folder itself is returned for a name with no step left. */
+        take as absolute) and any step of two or more dots. Both separators count, as zip tools
+        write either. Empty and "." steps are dropped. folder itself is returned for a name with no step left. */
     juce::File placeEntry (const juce::File& folder, const juce::String& entryName)
     {
         const auto path = entryName.replaceCharacter ('\\', '/');
@@ -31,8 +31,12 @@ namespace
         steps.removeEmptyStrings (false);
         steps.removeString (".");
 
-        if (steps.contains (".."))
-            return {};
+        // ".." climbs; longer runs of dots ("...") are names the file system takes but JUCE's
+        // directory listing never shows, so such a file could neither be copied nor deleted
+        // (the scratch folder would stay behind and block every later import).
+        for (const auto& step : steps)
+            if (step.containsOnly ("."))
+                return {};
 
         if (steps.isEmpty())
             return folder;
@@ -277,5 +281,13 @@ bool LocalDataManager::showLocalData (const FolderOpener& opener) const
 
 bool LocalDataManager::openInFileManager (const juce::File& folder)
 {
+   #if JUCE_LINUX || JUCE_BSD
+    // JUCE's startAsProcess hands the path to /bin/sh inside double quotes, where a '$' or a
+    // backtick in the user's home path would run as a command: the desktop's opener is started
+    // directly instead, the path as one argument.
+    juce::ChildProcess opener;
+    return opener.start (juce::StringArray { "xdg-open", folder.getFullPathName() }, 0);
+   #else
     return folder.startAsProcess();
+   #endif
 }

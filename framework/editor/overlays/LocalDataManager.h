@@ -90,7 +90,7 @@ public:
     /** Opens the live folder with opener when it exists; false (and nothing opened) otherwise. */
     bool showLocalData (const FolderOpener& opener = openInFileManager) const;
 
-    /** The system's default action for a folder: the file manager. */
+    /** The system's default action for a folder: the file manager (never through a shell). */
     static bool openInFileManager (const juce::File& folder);
 
 private:

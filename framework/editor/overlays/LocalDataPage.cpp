@@ -291,8 +291,8 @@ LocalDataPage::Notice LocalDataPage::describe (ImportResult result)
                      okButton };
         case ImportResult::unsafeEntry:
             return { "Invalid local data package",
-                     "The file holds entries that would be written outside the local data folder, or links. "
-                     "It has not been imported; your local data is unchanged.",
+                     "The file holds entries that cannot be unpacked safely (paths leading outside the local "
+                     "data folder, links or unusable names). It has not been imported; your local data is unchanged.",
                      okButton };
         case ImportResult::tooLarge:
             return { "Invalid local data package",

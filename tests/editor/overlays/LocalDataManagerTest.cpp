@@ -137,11 +137,13 @@ TEST_F (LocalDataManagerTest, PackagesThatAreNotOursLeaveEverythingAsItWas)
     }
 }
 
-TEST_F (LocalDataManagerTest, EntriesThatWouldLandOutsideTheFolderAreRefusedBeforeAnythingIsWritten)
+TEST_F (LocalDataManagerTest, UnsafeEntryNamesAreRefusedBeforeAnythingIsWritten)
 {
     const char* const names[] = { "../x.conf", "../../x.conf", "Presets/../../x.conf", "..", "a/..",
                                   "..\\x.conf", "Presets\\..\\..\\x.conf", "/tmp/vnl-absolute-entry.conf",
-                                  "\\x.conf", "~/x.conf", "C:/x.conf", "C:\\x.conf" };
+                                  "\\x.conf", "~/x.conf", "C:/x.conf", "C:\\x.conf",
+                                  // Dots only: a name no directory listing shows, so it could never be removed.
+                                  "...", "Presets/....", ".../x.conf" };
 
     for (const auto* name : names)
     {
