@@ -17,7 +17,7 @@ namespace
 
     /** Where a package entry belongs below folder, or a default File when the name may not be
         unpacked at all: absolute paths (also "~" and drive letters, which JUCE or Windows would
-        take as absolute) and any step of two or more dots. Both separators count, as zip tools
+        take as absolute), any step of two or more dots and any step starting with '~'. Both separators count, as zip tools
         write either. Empty and "." steps are dropped. folder itself is returned for a name with no step left. */
     juce::File placeEntry (const juce::File& folder, const juce::String& entryName)
     {
@@ -33,9 +33,10 @@ namespace
 
         // ".." climbs; longer runs of dots ("...") are names the file system takes but JUCE's
         // directory listing never shows, so such a file could neither be copied nor deleted
-        // (the scratch folder would stay behind and block every later import).
+        // (the scratch folder would stay behind and block every later import). A name starting
+        // with '~' is a home folder to JUCE wherever it is given alone ("~" or "~user").
         for (const auto& step : steps)
-            if (step.containsOnly ("."))
+            if (step.containsOnly (".") || step.startsWithChar ('~'))
                 return {};
 
         if (steps.isEmpty())
@@ -104,6 +105,13 @@ namespace
         return written == entry.uncompressedSize && out.getStatus().wasOk();
     }
 
+    /** The file called name inside folder, taken literally: getChildFile would read a name
+        starting with '~' as a home folder ("~" is the user's, "~root" root's). */
+    juce::File literalChild (const juce::File& folder, const juce::String& name)
+    {
+        return juce::File (juce::File::addTrailingSeparator (folder.getFullPathName()) + name);
+    }
+
     /** Copies the folder's files and folders into target (created when missing), replacing files
         of the same name and keeping the rest of target. Links are left out and never followed,
         neither in the source nor in the target. False when anything could not be copied. */
@@ -123,7 +131,7 @@ namespace
             if (file.isSymbolicLink())
                 continue;
 
-            const auto copy = target.getChildFile (file.getFileName());
+            const auto copy = literalChild (target, file.getFileName());
 
             if (file.isDirectory())
                 copied = copyFolder (file, copy) && copied;

@@ -143,7 +143,9 @@ TEST_F (LocalDataManagerTest, UnsafeEntryNamesAreRefusedBeforeAnythingIsWritten)
                                   "..\\x.conf", "Presets\\..\\..\\x.conf", "/tmp/vnl-absolute-entry.conf",
                                   "\\x.conf", "~/x.conf", "C:/x.conf", "C:\\x.conf",
                                   // Dots only: a name no directory listing shows, so it could never be removed.
-                                  "...", "Presets/....", ".../x.conf" };
+                                  "...", "Presets/....", ".../x.conf",
+                                  // A home folder to JUCE wherever it stands alone.
+                                  "Presets/~", "Presets/~root/x.conf", "a/~/x.conf" };
 
     for (const auto* name : names)
     {
@@ -295,6 +297,21 @@ TEST_F (LocalDataManagerTest, ImportCopiesNeverFollowLinks)
     EXPECT_FALSE (backup().getChildFile ("linked").isSymbolicLink());
     EXPECT_EQ (elsewhere.loadFileAsString(), "outside");
     EXPECT_EQ (ldtest::readTree (live()), goodPackageTree);
+}
+
+TEST_F (LocalDataManagerTest, TheBackupTakesNamesLiterally)
+{
+    // A folder named "~" in the live folder is the user's home to JUCE's getChildFile: its copy
+    // must still land in the backup, not in the home folder.
+    ldtest::writeLiveData (live(), "previous");
+    ldtest::writeFile (juce::File (live().getFullPathName() + "/~/tilde.conf"), "under a tilde");
+    const auto home = juce::File ("~");
+    ASSERT_FALSE (home.getChildFile ("tilde.conf").exists());
+
+    ASSERT_EQ (manager.importPackage (writePackage (goodPackage)), ImportResult::imported);
+
+    EXPECT_EQ (juce::File (backup().getFullPathName() + "/~/tilde.conf").loadFileAsString(), "under a tilde");
+    EXPECT_FALSE (home.getChildFile ("tilde.conf").exists());
 }
 
 TEST_F (LocalDataManagerTest, ExportPacksEveryFileUncompressedUnderItsRelativePath)
