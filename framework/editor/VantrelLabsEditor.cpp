@@ -499,14 +499,28 @@ void VantrelLabsEditor::handleMenuResult (int menuItemId)
         case scale100MenuId:   setUiScale (1.0f); break;
         case scale125MenuId:   setUiScale (1.25f); break;
         case scale150MenuId:   setUiScale (1.5f); break;
+
+        case PresetComboBox::resetItem:
+        case PresetComboBox::saveAsNewItem:
+        case PresetComboBox::overwriteItem:
+        case PresetComboBox::deleteItem:
+        case PresetComboBox::saveAsDefaultItem:
+        case PresetComboBox::revertDefaultItem:   handlePresetMenuResult (menuItemId); break;
+
         default:               break;   // others belong to the product, or do nothing
     }
 }
 
-void VantrelLabsEditor::handleOverlayAction (OverlayActions::Action action, WindowOverlay*)
+void VantrelLabsEditor::handleOverlayAction (OverlayActions::Action action, WindowOverlay* openDialogOverlay)
 {
     switch (action)
     {
+        case OverlayActions::Action::addUserPreset:
+        case OverlayActions::Action::overwriteUserPreset:
+        case OverlayActions::Action::deleteUserPreset:
+        case OverlayActions::Action::revertDefaultPreset:
+        case OverlayActions::Action::overwriteDefaultPreset:   handlePresetAction (action, openDialogOverlay); break;
+
         default:   break;
     }
 }
