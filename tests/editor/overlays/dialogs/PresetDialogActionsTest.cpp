@@ -2,7 +2,7 @@
 // and the editor performs the action on the hub. Each case checks the hub, the configuration
 // file, the undo history and what the host heard.
 
-#include "DialogTestSupport.h"
+#include "PresetDialogTestSupport.h"
 
 #include "editor/HostChangeLog.h"
 #include "framework/editor/overlays/AddUserPresetOverlay.h"
@@ -75,9 +75,7 @@ namespace
 
         static void type (AddUserPresetOverlay& dialog, const juce::String& text)
         {
-            dialog.nameEditor.clear();
-            dialog.nameEditor.insertTextAtCaret (text);
-            runMessageLoop (20);
+            dlgtest::typeName (dialog.nameEditor, text);
         }
 
         /** Clicks the dialog's confirm button and waits until the editor has closed it. */
@@ -140,7 +138,8 @@ TEST_F (PresetDialogActionsTest, MenuItemsOpenTheirDialogs)
 
     for (auto& row : rows)
     {
-        editor.handleMenuResult (row.id);
+        // As the preset box's menu delivers its result.
+        editor.getPresetBox().onMenuResult (row.id);
         auto* overlay = editor.getDialogOverlay();
         ASSERT_NE (overlay, nullptr) << row.id;
         EXPECT_EQ (overlay->getTitle(), row.title) << row.id;
@@ -370,10 +369,42 @@ TEST_P (PresetActionTable, DrivesTheHubTheFileTheHistoryAndTheHost)
         EXPECT_EQ (undoCount() - stepsBefore, want.undoSteps);
 
     EXPECT_EQ (hostLog.heard (gainPosition()), want.hostHearsGain);
+
+    // The next frames show the preset in the box.
+    runMessageLoop (150);
+    EXPECT_EQ (editor.getPresetBox().getText(), want.currentName);
 }
 
 INSTANTIATE_TEST_SUITE_P (PresetDialogActions, PresetActionTable, ::testing::ValuesIn (actionRows),
                           [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (PresetDialogActionsTest, ReturnInTheNameFieldChecksLikeTheButton)
+{
+    auto* dialog = open<AddUserPresetOverlay> (2);
+    ASSERT_NE (dialog, nullptr);
+    const auto before = fileText();
+
+    for (auto* refused : { "  ", "wARM" })
+    {
+        type (*dialog, refused);
+        dlgtest::pressKey (dialog->nameEditor, juce::KeyPress (juce::KeyPress::returnKey));
+        runMessageLoop (60);
+        EXPECT_EQ (editor.getDialogOverlay(), dialog) << "\"" << refused << "\": the dialog stays open";
+        EXPECT_EQ (fileText(), before) << refused;
+    }
+
+    type (*dialog, "Lead Vox");
+    dlgtest::pressKey (dialog->nameEditor, juce::KeyPress (juce::KeyPress::returnKey));
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return editor.getDialogOverlay() == nullptr; }, 3000));
+    EXPECT_EQ (hub.getCurrentPresetName(), "Lead Vox");
+    EXPECT_EQ (bank.getCurrentPresetIndex(), firstUser);
+    ASSERT_TRUE (fileEntry (userNumberBase).has_value());
+    EXPECT_EQ (fileEntry (userNumberBase)->name, "Lead Vox");
+
+    // One Return, one preset: no second slot was taken.
+    EXPECT_FALSE (bank.getWorkingSlot (firstUser + 1).isInUse());
+    EXPECT_FALSE (fileEntry (userNumberBase + 1).has_value());
+}
 
 //==============================================================================
 TEST_F (PresetDialogActionsTest, AnActionFromAnotherDialogOrAnUnknownStringDoesNothing)

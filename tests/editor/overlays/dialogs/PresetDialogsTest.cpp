@@ -1,7 +1,7 @@
 // The six preset dialogs on their own: sizes and layouts at the three scales, the name rules, what
 // typing may enter, and what each sends on confirm, cancel and Return.
 
-#include "DialogTestSupport.h"
+#include "PresetDialogTestSupport.h"
 
 #include "framework/editor/overlays/AddUserPresetOverlay.h"
 #include "framework/editor/overlays/CannotCreatePresetOverlay.h"
@@ -28,34 +28,6 @@ namespace
         if (which == "overwriteDefault") return std::make_unique<OverwriteDefaultPresetOverlay> ("OVERWRITE DEFAULT PRESET");
         if (which == "revertDefault")    return std::make_unique<RevertDefaultPresetOverlay> ("REVERT DEFAULT PRESET");
         return std::make_unique<CannotCreatePresetOverlay> ("ALL USER PRESET SLOTS IN USE");
-    }
-
-    const char* const allDialogs[] = { "add", "overwrite", "delete", "overwriteDefault", "revertDefault", "cannotCreate" };
-
-    /** A key as the window delivers it: to the field first, then up through its parents until one
-        takes it. */
-    bool pressKey (juce::Component& focused, const juce::KeyPress& key)
-    {
-        for (auto* c = &focused; c != nullptr; c = c->getParentComponent())
-            if (c->keyPressed (key))
-                return true;
-
-        return false;
-    }
-
-    /** Types text at the end of the field, through its input filter, and lets the change
-        notification arrive. */
-    void type (BetterTextEditor& field, const juce::String& text)
-    {
-        field.moveCaretToEnd();
-        field.insertTextAtCaret (text);
-        dlgtest::runMessageLoop (20);
-    }
-
-    void replaceText (BetterTextEditor& field, const juce::String& text)
-    {
-        field.clear();
-        type (field, text);
     }
 
     class PresetDialogsTest : public ::testing::Test
@@ -167,7 +139,7 @@ TEST_F (PresetDialogsTest, TheCreateDialogsNameRule)
 
     for (auto& c : cases)
     {
-        replaceText (dialog.nameEditor, c.typed);
+        dlgtest::typeName (dialog.nameEditor, c.typed);
         EXPECT_EQ (dialog.confirmButton.isEnabled(), c.enabled) << "\"" << c.typed << "\"";
     }
 }
@@ -193,7 +165,7 @@ TEST_F (PresetDialogsTest, TheOverwriteDialogKeepsTheExactCurrentNameOnly)
 
     for (auto& c : cases)
     {
-        replaceText (dialog.nameEditor, c.typed);
+        dlgtest::typeName (dialog.nameEditor, c.typed);
         EXPECT_EQ (dialog.confirmButton.isEnabled(), c.enabled) << "\"" << c.typed << "\"";
     }
 }
@@ -202,10 +174,10 @@ TEST_F (PresetDialogsTest, TypingKeepsToTheAllowedCharactersAnd32OfThem)
 {
     AddUserPresetOverlay dialog ("CREATE USER PRESET", &hub);
 
-    type (dialog.nameEditor, juce::String::fromUTF8 ("Bass #1! (dry), +3-4 \xc3\xa9_x"));
+    dlgtest::typeName (dialog.nameEditor, juce::String::fromUTF8 ("Bass #1! (dry), +3-4 \xc3\xa9_x"));
     EXPECT_EQ (dialog.nameEditor.getText(), "Bass 1 (dry), +3-4 x");
 
-    replaceText (dialog.nameEditor, juce::String::repeatedString ("ab", 25));
+    dlgtest::typeName (dialog.nameEditor, juce::String::repeatedString ("ab", 25));
     EXPECT_EQ (dialog.nameEditor.getText(), juce::String::repeatedString ("ab", 16));
     EXPECT_EQ (dialog.nameEditor.getName(), "presetNameEditor");
 }
@@ -233,7 +205,7 @@ TEST_F (PresetDialogsTest, ConfirmAndCancelSendTheirMessagesInOrder)
             log.listenTo (*dialog);
 
             if (auto* named = dynamic_cast<AddUserPresetOverlay*> (dialog.get()))
-                replaceText (named->nameEditor, " Fresh name ");
+                dlgtest::typeName (named->nameEditor, " Fresh name ");
 
             juce::Button* button = nullptr;
 
@@ -292,8 +264,8 @@ TEST_F (PresetDialogsTest, ReturnRunsTheConfirmButtonsChecksAndConfirmsOnce)
         dlgtest::MessageLog log;
         log.listenTo (*dialog);
 
-        replaceText (dialog->nameEditor, c.typed);
-        pressKey (dialog->nameEditor, juce::KeyPress (juce::KeyPress::returnKey));
+        dlgtest::typeName (dialog->nameEditor, c.typed);
+        dlgtest::pressKey (dialog->nameEditor, juce::KeyPress (juce::KeyPress::returnKey));
         dlgtest::runMessageLoopUntil ([&] { return log.events.contains ("close"); }, 300);
         dlgtest::runMessageLoop (30);
 
@@ -310,7 +282,7 @@ TEST_F (PresetDialogsTest, ANameTakenAfterTheLastKeystrokeIsRefusedOnConfirm)
     dlgtest::MessageLog log;
     log.listenTo (dialog);
 
-    replaceText (dialog.nameEditor, "Snare");
+    dlgtest::typeName (dialog.nameEditor, "Snare");
     ASSERT_TRUE (dialog.confirmButton.isEnabled());
 
     // Meanwhile the name was given to a preset elsewhere (a host program rename, another dialog).
