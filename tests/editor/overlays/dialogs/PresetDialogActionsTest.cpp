@@ -471,3 +471,18 @@ TEST_F (PresetDialogActionsTest, AnActionFromAnotherDialogOrAnUnknownStringDoesN
         EXPECT_TRUE (hub.getModifiedFlag()) << row.what << ": the edit since storing is still there";
     }
 }
+
+TEST_F (PresetDialogActionsTest, AnOpenDialogFollowsAScaleChange)
+{
+    auto* dialog = open<OverwriteDefaultPresetOverlay> (8);
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (dialog->getWidth(), 330);
+
+    editor.setUiScale (1.5f);
+    EXPECT_EQ (editor.getDialogOverlay(), dialog) << "the same dialog stays open";
+    EXPECT_EQ (dialog->getWidth(), 495);
+    EXPECT_EQ (dialog->getHeight(), 210);
+    EXPECT_EQ (dialog->confirmButton.getBounds(), juce::Rectangle<int> (294, 152, 180, 39));
+    ASSERT_NE (editor.getDialog(), nullptr);
+    EXPECT_GE (editor.getDialog()->getWidth(), 495) << "the window holds its content";
+}
