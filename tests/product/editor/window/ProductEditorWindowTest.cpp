@@ -1,3 +1,5 @@
+#include "EditorWindowFixture.h"
+
 #include "framework/editor/ParamManagerComponent.h"
 #include "framework/editor/lookandfeel/SharedFonts.h"
 #include "framework/params/ParamHub.h"
@@ -33,29 +35,6 @@ namespace
         SecondaryRelease = 13, SecondaryAttackMix = 14, LimOn = 22, SatDrive = 25, DryMix = 27, Output = 28,
         StereoLinkCrossover = 31, StereoMode = 32, Quality = 33, Bypass = 34, WidthThreshold = 37,
         WidthMakeup = 38, Limiter = 21, MidEQ = 18
-    };
-
-    class EditorWindowTest : public ::testing::Test
-    {
-    protected:
-        ConfigTestProfile profile;
-        std::unique_ptr<VnlKavorXqAudioProcessor> processor = std::make_unique<VnlKavorXqAudioProcessor>();
-        std::unique_ptr<HostEditor> host;
-
-        VnlKavorXqAudioProcessorEditor& open (const char* scale = "1.0")
-        {
-            processor->getHub().setConfigValue ("ui_scale", "scale", scale);
-            host = std::make_unique<HostEditor> (*processor);
-            return dynamic_cast<VnlKavorXqAudioProcessorEditor&> (**host);
-        }
-
-        void TearDown() override
-        {
-            host.reset();
-            processor.reset();
-        }
-
-        ParamHub& hub()   { return processor->getHub(); }
     };
 
     juce::Rectangle<int> boundsOf (VnlKavorXqAudioProcessorEditor& e, const char* name)
@@ -470,18 +449,31 @@ TEST_F (EditorWindowTest, TheRotatorButtonStepsThroughOffOnAndHilbert)
     auto* rotator = dynamic_cast<juce::Button*> (editor.findChildByMemberName ("scRotateButton"));
     ASSERT_NE (rotator, nullptr);
 
-    // Plain clicks toggle Off and On; any click leaves Hilbert for Off.
-    const auto step = [&] (int from)
-    {
-        hub().getParameter (SideRotatorOn)->setValue ((double) from, true);
-        rotator->triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-        return hub().getParameter (SideRotatorOn)->getDspIntValue();
+    // Plain clicks toggle Off and On; Alt goes to Hilbert from either; any click leaves Hilbert for Off.
+    struct Case { int from; bool alt; int to; };
+    const Case cases[] = {
+        { 0, false, 1 }, { 1, false, 0 }, { 2, false, 0 },
+        { 0, true, 2 },  { 1, true, 2 },  { 2, true, 0 },
     };
 
-    EXPECT_EQ (step (0), 1);
-    EXPECT_EQ (step (1), 0);
-    EXPECT_EQ (step (2), 0);
+    const auto saved = juce::ModifierKeys::currentModifiers;
+
+    for (const auto& c : cases)
+    {
+        hub().getParameter (SideRotatorOn)->setValue ((double) c.from, true);
+        editor.updateFrame();
+
+        juce::ModifierKeys::currentModifiers = c.alt ? juce::ModifierKeys (juce::ModifierKeys::altModifier) : juce::ModifierKeys();
+        rotator->triggerClick();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        juce::ModifierKeys::currentModifiers = saved;
+
+        EXPECT_EQ (hub().getParameter (SideRotatorOn)->getDspIntValue(), c.to) << "from " << c.from << (c.alt ? " with Alt" : "");
+
+        // The next frame shows the parameter: on for On and Hilbert.
+        editor.updateFrame();
+        EXPECT_EQ (rotator->getToggleState(), c.to != 0) << "from " << c.from << (c.alt ? " with Alt" : "");
+    }
 }
 
 //==============================================================================
