@@ -8,6 +8,7 @@
 #include "product/editor/ControlLabel.h"
 #include "product/editor/VnlKavorXqAudioProcessorEditor.h"
 #include "product/editor/controls/BetterSlider.h"
+#include "product/editor/lookandfeel/LookAndFeelNakedButton.h"
 #include "product/processor/VnlKavorXqAudioProcessor.h"
 #include "support/HostActivity.h"
 #include "support/HostEditor.h"
@@ -278,6 +279,39 @@ TEST_F (EditorWindowTest, SnapshotsAtEachScaleAndLanguage)
                 EXPECT_EQ (e.isSumDiffLayout(), sumDiff);
                 const auto percent = juce::String (juce::roundToInt (std::atof (scale) * 100.0));
                 writeSnapshot (e, "editor-" + percent + (language == 0 ? "-en" : "-ru") + (sumDiff ? "-sumdiff" : "") + ".png");
+                host.reset();
+            }
+}
+
+TEST_F (EditorWindowTest, EveryCaptionFitsItsPlaceInBothLanguagesLayoutsAndScales)
+{
+    for (const float scale : { 1.0f, 1.25f, 1.5f })
+        for (int language : { 0, 1 })
+            for (bool sumDiff : { false, true })
+            {
+                SCOPED_TRACE (juce::String (scale) + (language == 0 ? " en" : " ru") + (sumDiff ? " sum diff" : ""));
+                hub().setValueFromHost (StereoMode, sumDiff ? 5.0f / 6.0f : 1.0f);
+                auto& e = open (juce::String (scale).toRawUTF8());
+                e.setLanguage (language);
+                e.updateFrame();
+                ASSERT_EQ (e.isSumDiffLayout(), sumDiff);
+
+                // The widest a caption may be: its label less the borders, before the look narrows
+                // it as far as it may (and cuts it short beyond that).
+                const auto font = LookAndFeelNakedButton::captionFont (scale);
+
+                for (auto* label : e.getControlLabels())
+                {
+                    if (! label->isVisible())
+                        continue;
+
+                    const auto room = (float) (label->getWidth() - label->getBorderSize().getLeftAndRight());
+
+                    for (const auto& line : juce::StringArray::fromLines (label->getText()))
+                        EXPECT_LE (font.getStringWidthFloat (line) * LookAndFeelNakedButton::narrowestCaptionScale, room)
+                            << line << " over " << label->getFollowedControl().getName();
+                }
+
                 host.reset();
             }
 }
