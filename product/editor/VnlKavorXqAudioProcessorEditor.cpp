@@ -37,6 +37,10 @@ namespace
         return next < 0.01f ? 0.0f : next;
     }
 
+    // The notice that the logo's double click drew a new mid-EQ seed: pink, three seconds.
+    constexpr juce::uint32 seedBannerColour = 0xffff69b4;
+    constexpr int seedBannerTimeoutMs = 3000;
+
     void setAlphaIfDifferent (juce::Component& c, float alpha)
     {
         if (c.getAlpha() != alpha)
@@ -1345,4 +1349,5 @@ void VnlKavorXqAudioProcessorEditor::mouseDoubleClick (const juce::MouseEvent& e
         return;
 
     kavorProcessor.sendControlValue (juce::var());
+    showInfoBanner (seedBannerColour, "MID EQ random seed updated", {}, seedBannerTimeoutMs, false);
 }

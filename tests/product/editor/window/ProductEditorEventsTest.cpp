@@ -1,6 +1,7 @@
 #include "EditorWindowFixture.h"
 
 #include "framework/editor/ParamManagerComponent.h"
+#include "framework/editor/overlays/InfoBanner.h"
 #include "framework/params/Parameter.h"
 #include "product/editor/controls/BetterSlider.h"
 #include "product/editor/meters/MeterBackground.h"
@@ -310,6 +311,7 @@ TEST_F (EditorWindowTest, DoubleClickOnTheLogoRenewsTheMidEqSeedAndNowhereElse)
         const auto seed = processor->getSeed();
         editor.mouseDoubleClick (doubleClickAt (editor, position));
         EXPECT_EQ (processor->getSeed(), seed) << position.toString();
+        EXPECT_EQ (editor.getInfoBanner(), nullptr) << position.toString();
     }
 
     // On the logo: corners inclusive on the left and top, one short of the right and bottom.
@@ -327,6 +329,15 @@ TEST_F (EditorWindowTest, DoubleClickOnTheLogoRenewsTheMidEqSeedAndNowhereElse)
         }
 
         EXPECT_TRUE (changed) << position.toString();
+
+        // The pink notice, for three seconds, without an action or restart advice.
+        auto* banner = editor.getInfoBanner();
+        ASSERT_NE (banner, nullptr) << position.toString();
+        EXPECT_EQ (banner->getText(), "MID EQ random seed updated");
+        EXPECT_EQ (banner->getBackgroundColour(), InfoBanner (0xffff69b4, {}, {}, 0).getBackgroundColour());
+        EXPECT_TRUE (banner->getAction().isEmpty());
+        EXPECT_EQ (banner->getTimeoutMs(), 3000);
+        editor.hideInfoBanner();
     }
 }
 
@@ -414,5 +425,32 @@ TEST_F (EditorWindowTest, APreferencesFileWrittenElsewhereReachesTheOpenEditorsS
         EXPECT_EQ ((int) processor->getPreferences().getParam (1)->getValue(), 30);
         // One look a second, plus a frame or two (generous for the slow sanitizer builds).
         EXPECT_LT (elapsed, 2500u);
+    }
+}
+
+TEST_F (EditorWindowTest, TheSeedNoticeAtEachScale)
+{
+    for (const char* scale : { "1.0", "1.25", "1.5" })
+    {
+        auto& editor = open (scale);
+
+        for (int i = 0; i < 5; ++i)
+            editor.updateFrame();
+
+        editor.mouseDoubleClick (doubleClickAt (editor, editor.findChildByMemberName ("logo")->getBounds().getCentre()));
+        auto* banner = editor.getInfoBanner();
+        ASSERT_NE (banner, nullptr) << scale;
+        EXPECT_TRUE (editor.getLocalBounds().contains (banner->getBounds())) << scale;
+
+        // For a person to look at.
+        const auto folder = juce::File (KAVOR_WINDOW_SNAPSHOT_DIR);
+        folder.createDirectory();
+        const auto file = folder.getChildFile ("editor-" + juce::String (juce::roundToInt (std::atof (scale) * 100.0))
+                                               + "-seed-notice.png");
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (editor.createComponentSnapshot (editor.getLocalBounds()), out));
+        host.reset();
     }
 }
