@@ -503,10 +503,20 @@ void VantrelLabsEditor::handleMenuResult (int menuItemId)
     }
 }
 
-void VantrelLabsEditor::handleOverlayAction (OverlayActions::Action action, WindowOverlay*)
+void VantrelLabsEditor::handleOverlayAction (OverlayActions::Action action, WindowOverlay* openDialogOverlay)
 {
     switch (action)
     {
+        case OverlayActions::Action::changeScale:
+        case OverlayActions::Action::changeFrameRate:
+        case OverlayActions::Action::changeSliderMode:
+        case OverlayActions::Action::changeSliderIncrementMode:
+        case OverlayActions::Action::changeMouseSensitivity:
+        case OverlayActions::Action::changeCheckForUpdate:
+        case OverlayActions::Action::changeHighestQualityRendering:
+            handleSettingsAction (action, openDialogOverlay);
+            break;
+
         default:   break;
     }
 }
@@ -732,6 +742,10 @@ void VantrelLabsEditor::buttonClicked (juce::Button* button)
     else if (button == &productPageButton)
     {
         UrlLauncher::open (getProductPageUrl());   // a browser that does not start is not reported
+    }
+    else if (button == &settingsButton)
+    {
+        openSettings();
     }
 }
 

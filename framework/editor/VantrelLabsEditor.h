@@ -103,6 +103,10 @@ public:
     void hideComponentOverlay();
     AbstractOverlay* getComponentOverlay() const noexcept { return overlayHost.getComponentOverlay(); }
 
+    /** The settings dialog (the toolbar's settings button): filled from the current preferences
+        and shown in place of any open dialog. */
+    void openSettings();
+
     /** The product's page on the maker's web site. */
     static juce::URL getProductPageUrl();
     /** The maker's web site (the product pages are below it). */
@@ -317,6 +321,9 @@ private:
     void takeLatencyChange();
     /** A banner that advised a restart of playback goes when the host prepares again. */
     void takePlaybackRestart();
+    /** A settings action, only when the open dialog is the settings dialog: reads the dialog
+        and applies the value (VantrelLabsEditorSettings.cpp). */
+    void handleSettingsAction (OverlayActions::Action action, WindowOverlay* openDialogOverlay);
     /** The mouse preferences reach the sliders on the first frame and whenever one changes. */
     void takeSliderModeChange();
     /** The parameter a bound slider edits, or -1 (an unbound slider, or none of ours). */

@@ -67,6 +67,17 @@ namespace SettingsTexts
         return juce::String (__DATE__) + ", " + __TIME__;
     }
 
+    int readLeadingDigits (const juce::String& text)
+    {
+        constexpr int ceiling = 1000000000;
+        int value = 0;
+
+        for (auto p = text.getCharPointer(); juce::CharacterFunctions::isDigit (*p); ++p)
+            value = juce::jmin (ceiling, value * 10 + (int) (*p - '0'));
+
+        return value;
+    }
+
     juce::String describeCheckAge (juce::int64 ageMs)
     {
         // Single precision and truncation, as the page has always counted.

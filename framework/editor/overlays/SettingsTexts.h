@@ -29,6 +29,10 @@ namespace SettingsTexts
         future, which reads as just now). */
     juce::String describeCheckAge (juce::int64 ageMs);
 
+    /** The leading decimal digits of text as a number: 0 when it starts with anything else
+        (a sign included), and at most 1000000000 however many digits follow. */
+    int readLeadingDigits (const juce::String& text);
+
     /** What the Updates page shows, and which of its two buttons may be clicked. */
     struct UpdateStatus
     {

@@ -135,3 +135,13 @@ TEST (SettingsTexts, UpdateStatusForEveryOutcome)
         EXPECT_EQ (status.buttons, c.buttons) << c.name;
     }
 }
+
+TEST (SettingsTexts, LeadingDigitsReadAsANumber)
+{
+    struct Case { const char* text; int value; };
+    const Case cases[] = { { "1", 1 }, { "0", 0 }, { "25", 25 }, { "12fps", 12 }, { "", 0 }, { "x3", 0 },
+                           { "-5", 0 }, { " 7", 0 }, { "99999999999999999999", 1000000000 } };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (SettingsTexts::readLeadingDigits (c.text), c.value) << '"' << c.text << '"';
+}
