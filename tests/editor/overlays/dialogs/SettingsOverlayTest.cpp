@@ -129,7 +129,8 @@ TEST_F (SettingsDialogTest, EveryControlSendsItsActionOnceAndTheEditorWritesTheS
                          EXPECT_EQ (f.preferenceInFile ("mouseSensitivity"), "150"); } },
         { "125%", [] (auto& f, auto& d) { f.click (d.scale125Toggle); }, "changeSettings_scale",
           [] (auto& f) { EXPECT_EQ (f.editor.getUiScale(), 1.25f);
-                         EXPECT_EQ (f.config ("ui_scale", "scale"), "1.25"); } },
+                         EXPECT_EQ (f.config ("ui_scale", "scale"), "1.25");
+                         EXPECT_EQ (f.editor.getDialogOverlay()->getWidth(), 575) << "the dialog follows"; } },
         { "150%", [] (auto& f, auto& d) { f.click (d.scale150Toggle); }, "changeSettings_scale",
           [] (auto& f) { EXPECT_EQ (f.editor.getUiScale(), 1.5f);
                          EXPECT_EQ (f.config ("ui_scale", "scale"), "1.50"); } },
@@ -526,4 +527,34 @@ TEST_F (SettingsDialogTest, AboutPageNamesTheProductVersionAndFormat)
     EXPECT_EQ (lines[0], "Version: " + juce::String (JucePlugin_VersionString));
     EXPECT_EQ (lines[2], "Format:  VST3 64bit");
     vst3Editor.closeDialog();
+}
+
+TEST_F (SettingsDialogTest, TheSettingsButtonOpensTheDialogInPlaceOfAnyOther)
+{
+    editor.showOverlay (std::make_unique<dlgtest::TestDialogOverlay>());
+    click (editor.getSettingsButton());
+    runMessageLoopUntil ([this] { return dynamic_cast<SettingsOverlay*> (editor.getDialogOverlay()) != nullptr; }, 300);
+
+    auto* settings = dynamic_cast<SettingsOverlay*> (editor.getDialogOverlay());
+    ASSERT_NE (settings, nullptr);
+    EXPECT_EQ (settings->getTitle(), "SETTINGS");
+    EXPECT_EQ (settings->getHub(), &processor.getHub());
+    EXPECT_EQ (settings->getEditor(), &editor);
+}
+
+TEST_F (SettingsDialogTest, DoubleClickOnAValueBarResetsItAndWritesTheReset)
+{
+    auto& settings = open();
+    dragTo (settings.sensitivityBar, 150.0);
+    dragTo (settings.frameRateBar, 60.0);
+    log.events.clear();
+
+    for (auto* bar : { &settings.sensitivityBar, &settings.frameRateBar })
+        bar->mouseDoubleClick (dlgtest::mouseAt (*bar, 5.0f, 5.0f));
+
+    runMessageLoopUntil ([this] { return log.events.size() >= 2; }, 300);
+    EXPECT_EQ (log.events, juce::StringArray ({ "action:changeSettings_mouseSensitivity", "action:changeSettings_framerate" }));
+    EXPECT_EQ (preference (GlobalParamList::mouseSensitivity), 100.0);
+    EXPECT_EQ (config ("refreshRate", "fps"), "25");
+    EXPECT_EQ (editor.getFrameRate(), 25u);
 }
