@@ -69,13 +69,13 @@ namespace SettingsTexts
 
     int readLeadingDigits (const juce::String& text)
     {
-        constexpr int ceiling = 1000000000;
-        int value = 0;
+        constexpr juce::int64 ceiling = 1000000000;
+        juce::int64 value = 0;
 
         for (auto p = text.getCharPointer(); juce::CharacterFunctions::isDigit (*p); ++p)
-            value = juce::jmin (ceiling, value * 10 + (int) (*p - '0'));
+            value = juce::jmin (ceiling, value * 10 + (juce::int64) (*p - '0'));
 
-        return value;
+        return (int) value;
     }
 
     juce::String describeCheckAge (juce::int64 ageMs)
