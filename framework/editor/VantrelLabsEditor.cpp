@@ -544,6 +544,16 @@ void VantrelLabsEditor::handleOverlayAction (OverlayActions::Action action, Wind
 {
     switch (action)
     {
+        case OverlayActions::Action::changeScale:
+        case OverlayActions::Action::changeFrameRate:
+        case OverlayActions::Action::changeSliderMode:
+        case OverlayActions::Action::changeSliderIncrementMode:
+        case OverlayActions::Action::changeMouseSensitivity:
+        case OverlayActions::Action::changeCheckForUpdate:
+        case OverlayActions::Action::changeHighestQualityRendering:
+            handleSettingsAction (action, openDialogOverlay);
+            break;
+
         case OverlayActions::Action::addUserPreset:
         case OverlayActions::Action::overwriteUserPreset:
         case OverlayActions::Action::deleteUserPreset:
@@ -775,6 +785,10 @@ void VantrelLabsEditor::buttonClicked (juce::Button* button)
     else if (button == &productPageButton)
     {
         UrlLauncher::open (getProductPageUrl());   // a browser that does not start is not reported
+    }
+    else if (button == &settingsButton)
+    {
+        openSettings();
     }
 }
 

@@ -103,6 +103,10 @@ public:
     void hideComponentOverlay();
     AbstractOverlay* getComponentOverlay() const noexcept { return overlayHost.getComponentOverlay(); }
 
+    /** The settings dialog (the toolbar's settings button): filled from the current preferences
+        and shown in place of any open dialog. */
+    void openSettings();
+
     //==============================================================================
     // User and default presets (VantrelLabsEditorPresets.cpp)
 
@@ -325,6 +329,9 @@ private:
     void takeLatencyChange();
     /** A banner that advised a restart of playback goes when the host prepares again. */
     void takePlaybackRestart();
+    /** A settings action, only when the open dialog is the settings dialog: reads the dialog
+        and applies the value (VantrelLabsEditorSettings.cpp). */
+    void handleSettingsAction (OverlayActions::Action action, WindowOverlay* openDialogOverlay);
     /** The preset box's items: the dialog each opens, or the revert. */
     void handlePresetMenuResult (int menuItemId);
     /** A preset dialog's result, performed only when the open dialog is the one that sends it. */
