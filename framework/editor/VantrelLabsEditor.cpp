@@ -255,6 +255,7 @@ void VantrelLabsEditor::updateFrame()
     updateControlStates();
     takePlaybackRestart();
     takeLatencyChange();
+    refreshHelpRegions();
 
     // The meter values the product editor asked for during this frame.
     vnlProcessor.sendValueRequests();
@@ -728,6 +729,10 @@ void VantrelLabsEditor::buttonClicked (juce::Button* button)
             hub->copyBToA();
 
         vnlProcessor.sendChangedParametersToHost();
+    }
+    else if (button == &helpButton)
+    {
+        toggleHelp();
     }
     else if (button == &productPageButton)
     {
