@@ -382,6 +382,25 @@ TEST_F (HelpFixture, AResizeHidesTheTipAndHelpCarriesOn)
     EXPECT_EQ (tip().getRegionBounds(), juce::Rectangle<int> (375, 250, 125, 63));
 }
 
+TEST (DynamicHelpDesktop, AnOverlayWhoseWindowIsNotOnScreenShowsNothing)
+{
+    // The real desktop queries: no native window, so neither focus nor the pointer is ours.
+    juce::Component editor;
+    editor.setSize (850, 491);
+    DynamicHelpOverlay help;
+    editor.addAndMakeVisible (help);
+    help.setBounds (editor.getLocalBounds());
+    help.stopTimer();
+    help.addHelpRegion (editor.getLocalBounds(), "help", HelpRegion::below, -1);
+
+    for (int i = 0; i < 10; ++i)
+        help.timerCallback();
+
+    EXPECT_FALSE (help.getTip().isVisible());
+    EXPECT_EQ (help.getHoveredRegion(), -1);
+    editor.removeAllChildren();
+}
+
 //==============================================================================
 TEST_F (HelpFixture, TheTipWindowIsTheBubbleWithItsMarginOnScreen)
 {
