@@ -7,6 +7,16 @@ using helptest::ProbedHelpOverlay;
 
 namespace
 {
+    /** The bubble draws with the shared fonts, which only a processor frees in the plug-in; this
+        test binary has none, so they go when the tests are done. */
+    class SharedFontsRelease : public ::testing::Environment
+    {
+    public:
+        void TearDown() override   { SharedFonts::deleteInstance(); }
+    };
+
+    [[maybe_unused]] auto* const release = ::testing::AddGlobalTestEnvironment (new SharedFontsRelease());
+
     /** The overlay over an editor-sized parent, as the editor shows it. */
     struct HelpFixture : public ::testing::Test
     {
