@@ -111,6 +111,14 @@ public:
     /** Whether control tooltips may show (not while inline help covers the window). */
     bool areTooltipsEnabled() const noexcept              { return tooltipWindow.isEnabled(); }
 
+    //==============================================================================
+    // User and default presets (VantrelLabsEditorPresets.cpp)
+
+    /** The first user slot that no preset of the configuration file uses, or -1. */
+    static int findFreeUserPresetSlot (ParamHub& hub);
+    /** The number of user slots of the bank. */
+    static int getUserPresetCount (ParamHub& hub);
+
     /** The product's page on the maker's web site. */
     static juce::URL getProductPageUrl();
     /** The maker's web site (the product pages are below it). */
@@ -329,6 +337,10 @@ private:
     void toggleHelp();
     /** While help is open its regions are registered again every frame. */
     void refreshHelpRegions();
+    /** The preset box's items: the dialog each opens, or the revert. */
+    void handlePresetMenuResult (int menuItemId);
+    /** A preset dialog's result, performed only when the open dialog is the one that sends it. */
+    void handlePresetAction (OverlayActions::Action action, WindowOverlay* openDialogOverlay);
     /** The mouse preferences reach the sliders on the first frame and whenever one changes. */
     void takeSliderModeChange();
     /** The parameter a bound slider edits, or -1 (an unbound slider, or none of ours). */
