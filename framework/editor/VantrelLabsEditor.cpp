@@ -283,6 +283,7 @@ void VantrelLabsEditor::updateFrame()
     updateControlStates();
     takePlaybackRestart();
     takeLatencyChange();
+    refreshHelpRegions();
     rebindSlidersWithChangedDefaults (registeredSliders);
 
     // The meter values the product editor asked for during this frame.
@@ -781,6 +782,10 @@ void VantrelLabsEditor::buttonClicked (juce::Button* button)
             hub->copyBToA();
 
         vnlProcessor.sendChangedParametersToHost();
+    }
+    else if (button == &helpButton)
+    {
+        toggleHelp();
     }
     else if (button == &productPageButton)
     {
