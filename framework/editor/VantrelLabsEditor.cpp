@@ -42,6 +42,29 @@ namespace
     {
         return (int) std::floor (length * scale + 0.5f);
     }
+
+    /** A parameter whose default changed at run time (a preset model update) binds its slider
+        again, which takes over the new range, interval, default and value. */
+    void rebindSlidersWithChangedDefaults (const juce::Array<RegisteredSlider*>& sliders)
+    {
+        for (auto* registered : sliders)
+        {
+            auto* bound = dynamic_cast<ParamManagerComponent*> (registered);
+
+            if (bound == nullptr || ! bound->isBoundToParameter())
+                continue;
+
+            auto* parameter = bound->getAttachedParameter();
+
+            if (parameter == nullptr || ! parameter->testAndClearChangeBits (ChangeBits::defaultChanged))
+                continue;
+
+            bound->attachParameter (parameter, bound->getAttachedParameterIndex());
+            auto& slider = registered->getSlider();
+            slider.updateText();
+            slider.repaint();
+        }
+    }
 }
 
 //==============================================================================
@@ -250,11 +273,18 @@ void VantrelLabsEditor::updateFrame()
 
     takeConfigurationChange();
     offerPendingDspChanges();
+
+    // Other instances and products write the shared preferences file: at most one look a second,
+    // and a reload when it changed (which marks the preferences for the slider-mode step below).
+    vnlProcessor.getPreferences().reloadIfChanged();
+
     takeSliderModeChange();
     updateToolbarStates();
     updateControlStates();
     takePlaybackRestart();
     takeLatencyChange();
+    refreshHelpRegions();
+    rebindSlidersWithChangedDefaults (registeredSliders);
 
     // The meter values the product editor asked for during this frame.
     vnlProcessor.sendValueRequests();
@@ -499,14 +529,38 @@ void VantrelLabsEditor::handleMenuResult (int menuItemId)
         case scale100MenuId:   setUiScale (1.0f); break;
         case scale125MenuId:   setUiScale (1.25f); break;
         case scale150MenuId:   setUiScale (1.5f); break;
+
+        case PresetComboBox::resetItem:
+        case PresetComboBox::saveAsNewItem:
+        case PresetComboBox::overwriteItem:
+        case PresetComboBox::deleteItem:
+        case PresetComboBox::saveAsDefaultItem:
+        case PresetComboBox::revertDefaultItem:   handlePresetMenuResult (menuItemId); break;
+
         default:               break;   // others belong to the product, or do nothing
     }
 }
 
-void VantrelLabsEditor::handleOverlayAction (OverlayActions::Action action, WindowOverlay*)
+void VantrelLabsEditor::handleOverlayAction (OverlayActions::Action action, WindowOverlay* openDialogOverlay)
 {
     switch (action)
     {
+        case OverlayActions::Action::changeScale:
+        case OverlayActions::Action::changeFrameRate:
+        case OverlayActions::Action::changeSliderMode:
+        case OverlayActions::Action::changeSliderIncrementMode:
+        case OverlayActions::Action::changeMouseSensitivity:
+        case OverlayActions::Action::changeCheckForUpdate:
+        case OverlayActions::Action::changeHighestQualityRendering:
+            handleSettingsAction (action, openDialogOverlay);
+            break;
+
+        case OverlayActions::Action::addUserPreset:
+        case OverlayActions::Action::overwriteUserPreset:
+        case OverlayActions::Action::deleteUserPreset:
+        case OverlayActions::Action::revertDefaultPreset:
+        case OverlayActions::Action::overwriteDefaultPreset:   handlePresetAction (action, openDialogOverlay); break;
+
         default:   break;
     }
 }
@@ -729,9 +783,17 @@ void VantrelLabsEditor::buttonClicked (juce::Button* button)
 
         vnlProcessor.sendChangedParametersToHost();
     }
+    else if (button == &helpButton)
+    {
+        toggleHelp();
+    }
     else if (button == &productPageButton)
     {
         UrlLauncher::open (getProductPageUrl());   // a browser that does not start is not reported
+    }
+    else if (button == &settingsButton)
+    {
+        openSettings();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "framework/editor/lookandfeel/LookAndFeelToolbarBA.h"
 #include "framework/editor/lookandfeel/LookAndFeelToolbarSymbol.h"
 #include "framework/editor/RegisteredSlider.h"
+#include "framework/editor/overlays/DynamicHelpOverlay.h"
 #include "framework/editor/overlays/OverlayHost.h"
 #include "framework/editor/overlays/PresetComboBox.h"
 
@@ -80,6 +81,9 @@ public:
     /** A known action from one of our overlays; openDialogOverlay is the open dialog's content
         (nullptr when none), for actions that may only come from a dialog of one class. */
     virtual void handleOverlayAction (OverlayActions::Action action, WindowOverlay* openDialogOverlay);
+    /** Clears help's regions and registers the toolbar's; products add their controls after
+        calling this. While help is open it runs every frame, so the regions follow the layout. */
+    virtual void registerHelpRegions (DynamicHelpOverlay& help);
 
     //==============================================================================
     // Dialogs, the banner and the full-window overlay (at most one of each)
@@ -102,6 +106,22 @@ public:
     void showComponentOverlay (std::unique_ptr<AbstractOverlay> overlay);
     void hideComponentOverlay();
     AbstractOverlay* getComponentOverlay() const noexcept { return overlayHost.getComponentOverlay(); }
+    /** The inline help while it is open, else nullptr. */
+    DynamicHelpOverlay* getHelpOverlay() const noexcept;
+    /** Whether control tooltips may show (not while inline help covers the window). */
+    bool areTooltipsEnabled() const noexcept              { return tooltipWindow.isEnabled(); }
+
+    /** The settings dialog (the toolbar's settings button): filled from the current preferences
+        and shown in place of any open dialog. */
+    void openSettings();
+
+    //==============================================================================
+    // User and default presets (VantrelLabsEditorPresets.cpp)
+
+    /** The first user slot that no preset of the configuration file uses, or -1. */
+    static int findFreeUserPresetSlot (ParamHub& hub);
+    /** The number of user slots of the bank. */
+    static int getUserPresetCount (ParamHub& hub);
 
     /** The product's page on the maker's web site. */
     static juce::URL getProductPageUrl();
@@ -317,6 +337,17 @@ private:
     void takeLatencyChange();
     /** A banner that advised a restart of playback goes when the host prepares again. */
     void takePlaybackRestart();
+    /** A settings action, only when the open dialog is the settings dialog: reads the dialog
+        and applies the value (VantrelLabsEditorSettings.cpp). */
+    void handleSettingsAction (OverlayActions::Action action, WindowOverlay* openDialogOverlay);
+    /** The help button is a toggle: on opens inline help (tooltips off), off closes it. */
+    void toggleHelp();
+    /** While help is open its regions are registered again every frame. */
+    void refreshHelpRegions();
+    /** The preset box's items: the dialog each opens, or the revert. */
+    void handlePresetMenuResult (int menuItemId);
+    /** A preset dialog's result, performed only when the open dialog is the one that sends it. */
+    void handlePresetAction (OverlayActions::Action action, WindowOverlay* openDialogOverlay);
     /** The mouse preferences reach the sliders on the first frame and whenever one changes. */
     void takeSliderModeChange();
     /** The parameter a bound slider edits, or -1 (an unbound slider, or none of ours). */

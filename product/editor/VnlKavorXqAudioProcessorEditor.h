@@ -64,11 +64,28 @@ public:
     void buttonClicked (juce::Button* button) override;
     void comboBoxChanged (juce::ComboBox* comboBox) override;
     void handleMenuResult (int menuItemId) override;
+    /** The toolbar's regions, then one per control, keyed by the control's help id. */
+    void registerHelpRegions (DynamicHelpOverlay& help) override;
 
     void meterRangeChanged (MeterBackground* background) override;
     void meterModeChanged (MeterBackground* background) override;
     void showMeterMenu (MeterBackground* background, const juce::MouseEvent& event) override;
     void meterRangeExceeded (GRMeter* meter) override;
+
+    /** A double click on the logo draws a new random seed for the mid EQ. */
+    void mouseDoubleClick (const juce::MouseEvent& event) override;
+
+    /** The meter menu (mode, source, range, speed), ticked as the meter shows now. */
+    juce::PopupMenu createMeterMenu() const;
+
+    /** Menu ids of the meter menu: range i is firstMeterRangeMenuId + i, speed i firstMeterSpeedMenuId + i. */
+    static constexpr int meterRangeMenuIdBase = 1000;
+    static constexpr int firstMeterRangeMenuId = 1001;
+    static constexpr int meterModeRelativeMenuId = 2000;
+    static constexpr int meterModeAbsoluteMenuId = 2001;
+    static constexpr int meterSourceInternalMenuId = 3000;
+    static constexpr int meterSourceEffectiveMenuId = 3001;
+    static constexpr int firstMeterSpeedMenuId = 4000;
 
     //==============================================================================
     /** 0 English, 1 Russian: writes every caption, button text and meter text. */
@@ -175,6 +192,10 @@ private:
     void updateDualStageRings (const FrameValues& values, bool dualChanged);
     void updateDefaultMarkers();
     void requestValues();
+
+    void handleMeterMenuResult (int menuItemId);
+    /** Writes a meter setting's integer value through the editor's parameter path. */
+    void writeMeterParameter (int index, int value);
 
     static const LayoutRow normalLayout[];
     static const LayoutRow sumDiffLayoutRows[];
