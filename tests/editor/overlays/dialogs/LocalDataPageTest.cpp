@@ -7,6 +7,10 @@
 #include "editor/overlays/LocalDataTestSupport.h"
 #include "framework/editor/lookandfeel/IconFont.h"
 #include "framework/editor/overlays/LocalDataPage.h"
+#include "framework/editor/overlays/SettingsFolderAccess.h"
+#include "framework/editor/overlays/SettingsOverlay.h"
+#include "framework/editor/overlays/VNLDialog.h"
+#include "processor/ConfigTestProfile.h"
 
 #include <deque>
 
@@ -386,4 +390,52 @@ TEST_F (LocalDataPageTest, SnapshotsAtTheThreeScales)
         for (auto* text : { &page.description, &page.importText, &page.exportText })
             EXPECT_LE (text->getTextHeight(), text->getHeight()) << text->getText() << " at " << s;
     }
+}
+
+TEST (LocalDataPageInSettings, FillsThePageFollowsTheScaleAndTellsOverTheDialog)
+{
+    ConfigTestProfile profile;
+    SettingsFolderAccess::ScopedWarnerForTests noWarning ([] (const juce::MessageBoxOptions&, const juce::File&) {});
+    edtest::EditorTestProcessor processor;
+    ldtest::TemporaryRoot root;
+    auto log = std::make_shared<PromptLog>();
+
+    LookAndFeelOverlay editorLook;
+    juce::LookAndFeel::setDefaultLookAndFeel (&editorLook);
+
+    for (auto scale : dlgtest::scales)
+    {
+        SCOPED_TRACE (scale);
+        editorLook.scale = scale;
+
+        auto* settings = new SettingsOverlay ("SETTINGS", juce::AudioProcessor::wrapperType_VST3, &processor.getHub(), nullptr);
+        auto page = std::make_unique<LocalDataPage> (std::make_unique<LocalDataManager> (root.folder));
+        auto* shown = page.get();
+        shown->setPrompts (std::make_unique<RecordingPrompts> (log));
+        settings->setLocalDataPage (std::move (page));
+        settings->setValues (1, 100, 0, true, scale, 512, 44100.0, false);
+        settings->showPage (SettingsOverlay::localDataPage);
+
+        VNLDialog dialog ("SETTINGS", settings, scale);
+        settings->setScale (scale);
+        dialog.setScale (scale);
+
+        EXPECT_EQ (shown->getBounds(), settings->getPage (SettingsOverlay::localDataPage).getLocalBounds());
+        EXPECT_EQ (shown->getScale(), scale);
+        EXPECT_EQ (shown->getWidth(), (int) (460.5f * scale) - (int) (135.5f * scale));
+        EXPECT_LE (shown->importButton.getBottom(), shown->getHeight());
+
+        const auto image = dialog.createComponentSnapshot (dialog.getLocalBounds(), true, 1.0f);
+        LookTestSupport::checkSnapshot (image, dialog.getWidth(), dialog.getHeight(), snapshotFolder,
+                                        "settings_localdata_page_" + LookTestSupport::scaleName (scale));
+
+        // Without local data an export only tells so, over the settings dialog.
+        log->noticeOwners.clear();
+        shown->exportButton.triggerClick();
+        dlgtest::runMessageLoop (30);
+        ASSERT_EQ (log->noticeOwners.size(), 1u);
+        EXPECT_EQ (log->noticeOwners[0], settings);
+    }
+
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
