@@ -3,6 +3,8 @@
 #include "framework/editor/EditorRegistry.h"
 #include "framework/editor/ParamManagerComponent.h"
 #include "framework/editor/SliderBehaviour.h"
+#include "framework/editor/overlays/EditInstanceNameOverlay.h"
+#include "framework/editor/UrlLauncher.h"
 #include "framework/params/ParamHub.h"
 #include "framework/params/ParamManager.h"
 #include "framework/params/UndoHistory.h"
@@ -25,6 +27,17 @@ namespace
     constexpr float largestUiScale = 1.5f;
 
     constexpr juce::uint32 helpButtonOnColour = 0xffffa500;
+
+    // The latency notice: yellow-green at half saturation; shorter where the host takes the new
+    // latency at once.
+    constexpr juce::uint32 latencyBannerColour = 0xffcdff80;
+    constexpr int latencyBannerMs = 2000;
+    constexpr int latencyRestartBannerMs = 6000;
+
+    bool takesLatencyWhilePlaying (juce::AudioProcessor::WrapperType wrapper) noexcept
+    {
+        return wrapper == juce::AudioProcessor::wrapperType_VST || wrapper == juce::AudioProcessor::wrapperType_VST3;
+    }
 
     int roundedScaled (float length, float scale) noexcept
     {
@@ -77,6 +90,14 @@ VantrelLabsEditor::VantrelLabsEditor (VantrelLabsAudioProcessor& processorToEdit
     curtain.setAlwaysOnTop (true);
     addAndMakeVisible (curtain);
 
+    overlayHost.onAction = [this] (const OverlayActions::Entry& entry, WindowOverlay* openDialogOverlay)
+    {
+        handleOverlayAction (entry.action, openDialogOverlay);
+    };
+
+    // Help may close itself; tooltips come back with it gone.
+    overlayHost.onComponentOverlayHidden = [this] { tooltipWindow.setEnabled (true); };
+
     addKeyListener (this);
     hub->addChangeBitsToAll (ChangeBits::editor);   // the first frame refreshes every control
     frameCount = 0;
@@ -108,6 +129,12 @@ VantrelLabsEditor::~VantrelLabsEditor()
 
     EditorRegistry::getInstance().remove (this);
     vnlProcessor.setLatencyEditorAttached (false);
+
+    // Dialogs are windows of their own: they go with the editor.
+    overlayHost.onComponentOverlayHidden = nullptr;
+    overlayHost.closeDialog();
+    overlayHost.hideBanner();
+    overlayHost.hideComponentOverlay();
 
     // No asynchronous menu result may reach a dying editor.
     juce::PopupMenu::dismissAllActiveMenus();
@@ -233,10 +260,23 @@ void VantrelLabsEditor::updateFrame()
     takeSliderModeChange();
     updateToolbarStates();
     updateControlStates();
+    takePlaybackRestart();
     takeLatencyChange();
+    showUpdateBannerWhenDue();
 
     // The meter values the product editor asked for during this frame.
     vnlProcessor.sendValueRequests();
+}
+
+void VantrelLabsEditor::takePlaybackRestart()
+{
+    if (! vnlProcessor.isPreparedWithEditorOpen())
+        return;
+
+    vnlProcessor.clearPreparedWithEditorOpen();
+
+    if (bannerKind)
+        hideInfoBanner();
 }
 
 void VantrelLabsEditor::takeLatencyChange()
@@ -246,15 +286,23 @@ void VantrelLabsEditor::takeLatencyChange()
 
     const int requested = vnlProcessor.getRequestedLatency();
 
-    // The notice banner ("The plugin latency has been changed to ...") comes with the banner.
     if (requested == vnlProcessor.getLatencySamples())
+    {
+        hideInfoBanner();
         return;
+    }
 
     // VST2 and VST3 hosts take a new latency while they play; the other wrappers get it from the
-    // processor when playback is prepared again.
-    const auto wrapper = vnlProcessor.wrapperType;
+    // processor when playback is prepared again, so their users are told to restart playback.
+    const bool atOnce = takesLatencyWhilePlaying (vnlProcessor.wrapperType);
+    auto text = juce::String::formatted ("The plugin latency has been changed to %d samples.", requested);
 
-    if (wrapper == juce::AudioProcessor::wrapperType_VST || wrapper == juce::AudioProcessor::wrapperType_VST3)
+    if (! atOnce)
+        text << " Please restart playback to refresh DAW latency compensation.";
+
+    showInfoBanner (latencyBannerColour, text, {}, atOnce ? latencyBannerMs : latencyRestartBannerMs, ! atOnce);
+
+    if (atOnce)
     {
         vnlProcessor.reportLatencySamples (requested);
         vnlProcessor.flushParameterChanges();
@@ -463,8 +511,63 @@ void VantrelLabsEditor::handleMenuResult (int menuItemId)
         case scale150MenuId:   setUiScale (1.5f); break;
         case copyStateMenuId:  copyStateToClipboard(); break;
         case pasteStateMenuId: pasteStateFromClipboard(); break;
+        case shareStateMenuId: showShareDialog(); break;
+        case instanceNameMenuId:
+            showOverlay (std::make_unique<EditInstanceNameOverlay> ("RENAME INSTANCE", vnlProcessor));
+            break;
         default:               break;   // others belong to the product, or do nothing
     }
+}
+
+void VantrelLabsEditor::handleOverlayAction (OverlayActions::Action action, WindowOverlay*)
+{
+    switch (action)
+    {
+        case OverlayActions::Action::checkForUpdate:   checkForUpdate(); break;
+        case OverlayActions::Action::downloadUpdate:   UrlLauncher::open (getProductPageUrl()); break;
+        default:   break;
+    }
+}
+
+//==============================================================================
+void VantrelLabsEditor::showOverlay (std::unique_ptr<WindowOverlay> overlay)
+{
+    if (overlay != nullptr)
+        overlayHost.showDialog (std::move (overlay), uiScale);
+}
+
+void VantrelLabsEditor::showInfoBanner (juce::uint32 argb, const juce::String& text, const juce::String& action,
+                                        int timeoutMs, bool restartAdvice)
+{
+    overlayHost.showBanner (std::make_unique<InfoBanner> (argb, text, action, timeoutMs), toolbarHeight, uiScale);
+    bannerKind = restartAdvice;
+}
+
+void VantrelLabsEditor::hideInfoBanner()
+{
+    overlayHost.hideBanner();
+}
+
+void VantrelLabsEditor::showComponentOverlay (std::unique_ptr<AbstractOverlay> overlay)
+{
+    if (overlay == nullptr)
+        return;
+
+    overlayHost.showComponentOverlay (std::move (overlay), uiScale);
+    tooltipWindow.setEnabled (false);
+}
+
+void VantrelLabsEditor::hideComponentOverlay()
+{
+    overlayHost.hideComponentOverlay();
+    tooltipWindow.setEnabled (true);
+}
+
+juce::URL VantrelLabsEditor::getProductPageUrl()
+{
+    // The product's path is its name in lower case with dashes for blanks.
+    const auto path = juce::String (VantrelLabsAudioProcessor::productName).toLowerCase().replaceCharacter (' ', '-');
+    return juce::URL (juce::String (makerSiteAddress) + "/" + path + "/");
 }
 
 //==============================================================================
@@ -547,6 +650,12 @@ void VantrelLabsEditor::resized()
     stateBButton.setBounds (stateAButton.getBounds());
     copyAToBButton.setBounds (stateAButton.getRight() + a, d, t, f);
     copyBToAButton.setBounds (copyAToBButton.getBounds());
+
+    // Help covers the window, the banner the toolbar.
+    overlayHost.setScale (uiScale, toolbarHeight);
+
+    if (auto* overlay = getComponentOverlay())
+        overlay->repaint();
 }
 
 void VantrelLabsEditor::tellHostAndDsp()
@@ -638,7 +747,10 @@ void VantrelLabsEditor::buttonClicked (juce::Button* button)
 
         vnlProcessor.sendChangedParametersToHost();
     }
-    // Help, settings and the product page come with their overlays.
+    else if (button == &productPageButton)
+    {
+        UrlLauncher::open (getProductPageUrl());   // a browser that does not start is not reported
+    }
 }
 
 void VantrelLabsEditor::comboBoxChanged (juce::ComboBox* comboBox)

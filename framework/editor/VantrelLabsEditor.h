@@ -8,6 +8,7 @@
 #include "framework/editor/lookandfeel/LookAndFeelToolbarSymbol.h"
 #include "framework/editor/RegisteredSlider.h"
 #include "framework/editor/overlays/AsyncUrl.h"
+#include "framework/editor/overlays/OverlayHost.h"
 #include "framework/editor/overlays/PresetComboBox.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -26,8 +27,9 @@ class VantrelLabsAudioProcessor;
     message per frame and waits for it; the message calls updateFrame on the message thread, and
     only while the editor is still in the EditorRegistry.
 
-    Not here yet (each arrives with its own class): the preset box, the update fetcher, the
-    dialog, help overlay and banner.
+    Dialogs, the banner and the full-window overlay are hosted by an OverlayHost: each new one
+    replaces the previous one of its kind, and a close request closes only what sent it. Action
+    strings from them are checked against OverlayActions before handleOverlayAction sees them.
 */
 class VantrelLabsEditor : public juce::AudioProcessorEditor,
                           public juce::Slider::Listener,
@@ -81,7 +83,36 @@ public:
     virtual void updateControlStates();
     virtual void applySliderMode (int sliderMode, int sensitivity, int incrementMode);
     virtual void handleMenuResult (int menuItemId);
-    // registerHelpRegions (DynamicHelpOverlay*) comes with the help overlay.
+    /** A known action from one of our overlays; openDialogOverlay is the open dialog's content
+        (nullptr when none), for actions that may only come from a dialog of one class. */
+    virtual void handleOverlayAction (OverlayActions::Action action, WindowOverlay* openDialogOverlay);
+
+    //==============================================================================
+    // Dialogs, the banner and the full-window overlay (at most one of each)
+
+    /** Closes the open dialog and shows overlay in a new one, centred on the editor. */
+    void showOverlay (std::unique_ptr<WindowOverlay> overlay);
+    WindowOverlay* getDialogOverlay() const noexcept      { return overlayHost.getDialogOverlay(); }
+    VNLDialog* getDialog() const noexcept                 { return overlayHost.getDialog(); }
+    void closeDialog()                                    { overlayHost.closeDialog(); }
+
+    /** A banner across the toolbar. action is sent when it is clicked (empty for none); a
+        timeout of 0 or less keeps it until it is closed. restartAdvice marks a banner that asks
+        for a restart of playback: the next prepare while the editor is open takes it away. */
+    void showInfoBanner (juce::uint32 argb, const juce::String& text, const juce::String& action,
+                         int timeoutMs, bool restartAdvice);
+    void hideInfoBanner();
+    InfoBanner* getInfoBanner() const noexcept            { return overlayHost.getBanner(); }
+
+    /** The full-window overlay (inline help): tooltips are off while it is shown. */
+    void showComponentOverlay (std::unique_ptr<AbstractOverlay> overlay);
+    void hideComponentOverlay();
+    AbstractOverlay* getComponentOverlay() const noexcept { return overlayHost.getComponentOverlay(); }
+
+    /** The product's page on the maker's web site. */
+    static juce::URL getProductPageUrl();
+    /** The maker's web site (the product pages are below it). */
+    static constexpr const char* makerSiteAddress = "https://www.vantrellabs.com";
 
     //==============================================================================
     // State clipboard and update check (VantrelLabsEditorClipboard.cpp, VantrelLabsEditorUpdates.cpp)
@@ -291,6 +322,8 @@ private:
     // helpOverlay, dialog, dialogOverlay and infoBanner come with the overlay wiring.
     juce::Array<ControlParameter> controlParameterTable;
     bool bannerKind = false;
+    // After the controls: what it shows goes before the toolbar does.
+    OverlayHost overlayHost { *this };
 
     ParamHub* hub = nullptr;
     int frameCount = 0;
@@ -311,13 +344,18 @@ private:
     void takeConfigurationChange();
     void offerPendingDspChanges();
     void updateToolbarStates();
-    /** A latency change the processor left pending while the host plays: reported to VST2 and
-        VST3 hosts from the frame. */
+    /** A latency change the processor left pending while the host plays: a notice, and
+        reported to VST2 and VST3 hosts from the frame. */
     void takeLatencyChange();
+    /** A banner that advised a restart of playback goes when the host prepares again. */
+    void takePlaybackRestart();
     /** The mouse preferences reach the sliders on the first frame and whenever one changes. */
     void takeSliderModeChange();
     void checkForUpdateAtOpening();
+    /** Announces a known newer version, at most once a day over all instances. */
+    void showUpdateBannerWhenDue();
     void setUpdateStatus (const juce::String& statusText);
+    void showShareDialog();
 
     /** The parameter a bound slider edits, or -1 (an unbound slider, or none of ours). */
     static int boundParameterIndex (juce::Slider* slider);

@@ -5,6 +5,7 @@
 #include "framework/editor/VantrelLabsEditor.h"
 
 #include "framework/editor/PastedStateText.h"
+#include "framework/editor/overlays/SharePresetOverlay.h"
 #include "framework/params/ConfigFile.h"
 #include "framework/params/ParamHub.h"
 #include "framework/params/ParamManager.h"
@@ -65,4 +66,12 @@ bool VantrelLabsEditor::loadPastedState (const juce::String& text)
     }
 
     return true;
+}
+
+void VantrelLabsEditor::showShareDialog()
+{
+    // The state is captured once, now: later changes do not reach an open share dialog.
+    auto overlay = std::make_unique<SharePresetOverlay> ("SHARE PRESET");
+    overlay->setStateText (getStateText());
+    showOverlay (std::move (overlay));
 }

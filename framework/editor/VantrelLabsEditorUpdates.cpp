@@ -15,6 +15,12 @@ namespace
     const juce::String lastCheckSection ("last_update_check");
     const juce::String versionKey ("version");
     const juce::String timeKey ("time");
+    const juce::String popupTimeKey ("last_popup_time");
+
+    constexpr int bannerPhaseCycle = 200;
+    constexpr int bannerPhase = 100;
+    constexpr juce::int64 bannerIntervalMs = 24 * 60 * 60 * 1000;
+    constexpr juce::uint32 bannerColour = 0xff9acd32u;
 
     /** A preference that is on: its value rounded is 1. */
     bool isPreferenceOn (GlobalParamList& preferences, int index)
@@ -90,4 +96,27 @@ void VantrelLabsEditor::checkForUpdateAtOpening()
     // Every opening checks once, some frames after the window appeared.
     if (isPreferenceOn (vnlProcessor.getPreferences(), GlobalParamList::checkForUpdate))
         checkForUpdate();
+}
+
+void VantrelLabsEditor::showUpdateBannerWhenDue()
+{
+    updatePhase = (updatePhase + 1) % bannerPhaseCycle;
+
+    if (! updateAvailable || getInfoBanner() != nullptr || getComponentOverlay() != nullptr || updatePhase != bannerPhase
+        || ! isPreferenceOn (vnlProcessor.getPreferences(), GlobalParamList::showUpdateNotifications))
+        return;
+
+    // Shared by every instance through the configuration: one banner a day, whoever shows it.
+    juce::String lastShown;
+    hub->getConfigValue (lastCheckSection, popupTimeKey, lastShown);
+    const auto now = juce::Time::currentTimeMillis();
+
+    // Subtracted from now: a damaged stored time near the largest number must not overflow.
+    if (now - bannerIntervalMs <= lastShown.getLargeIntValue())
+        return;
+
+    hub->setConfigValue (lastCheckSection, popupTimeKey, juce::String (now));
+    showInfoBanner (bannerColour, "Version " + newestVersion + " now available! Click here to open the product page.",
+                    OverlayActions::toString (OverlayActions::Action::downloadUpdate), 0, false);
+    updateAvailable = false;
 }

@@ -12,7 +12,7 @@ InfoBanner::InfoBanner (juce::uint32 bannerColour, const juce::String& bannerTex
 
     setOpaque (true);
 
-    if (timeoutMs != 0)
+    if (timeoutMs > 0)
         startTimer (timeoutMs);
 }
 

@@ -28,6 +28,8 @@ public:
 
     const juce::String& getText() const noexcept     { return text; }
     const juce::String& getAction() const noexcept   { return action; }
+    /** The time it stays up on its own; 0 when it stays until closed. */
+    int getTimeoutMs() const noexcept                { return isTimerRunning() ? getTimerInterval() : 0; }
     juce::Colour getBackgroundColour() const noexcept;
 
     /** The width at the right that a click on the banner never acts on (the close button's). */

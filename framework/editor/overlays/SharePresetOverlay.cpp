@@ -1,6 +1,7 @@
 #include "framework/editor/overlays/SharePresetOverlay.h"
 
 #include "framework/editor/PastedStateText.h"
+#include "framework/editor/UrlLauncher.h"
 #include "framework/editor/lookandfeel/SharedFonts.h"
 #include "framework/processor/VantrelLabsAudioProcessor.h"
 
@@ -82,7 +83,12 @@ juce::URL SharePresetOverlay::makeMailUrl (const juce::String& productName, cons
                               + " instance.\n\n-------- copy code below this line --------\n\n" + code
                               + "\n\n-------- copy code above this line --------\n\n\n";
 
-    return juce::URL ("mailto:").withParameter ("subject", productName + " Preset").withParameter ("body", body);
+    // Every character but letters, digits and - _ . ~ is percent-escaped, round brackets too (which
+    // JUCE's withParameter leaves as they are): the launcher opens only plain addresses.
+    const auto escaped = [] (const juce::String& text) { return juce::URL::addEscapeChars (text, true, false); };
+
+    return juce::URL::createWithoutParsing ("mailto:?subject=" + escaped (productName + " Preset")
+                                            + "&body=" + escaped (body));
 }
 
 void SharePresetOverlay::applySize()
@@ -151,9 +157,6 @@ void SharePresetOverlay::buttonClicked (juce::Button* button)
     }
     else if (button == &mailButton)
     {
-        const auto url = makeMailUrl (VantrelLabsAudioProcessor::productName, stateText);
-
-        if (openMail != nullptr)
-            openMail (url);
+        UrlLauncher::open (makeMailUrl (VantrelLabsAudioProcessor::productName, stateText));
     }
 }

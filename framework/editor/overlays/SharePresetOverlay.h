@@ -30,11 +30,9 @@ public:
     /** The same, from any state text and name. */
     static juce::String buildShareCode (const juce::String& stateText, const juce::String& presetName);
 
-    /** The e-mail: a mailto URL without address, its subject and body escaped as query values. */
+    /** The e-mail: a mailto URL without address, its subject and body escaped as query values.
+        It opens through UrlLauncher. */
     static juce::URL makeMailUrl (const juce::String& productName, const juce::String& code);
-
-    /** Where the e-mail goes: the system's mail handler by default; tests replace it. */
-    std::function<void (const juce::URL&)> openMail;
 
     void setScale (float s) override;
     void resized() override;
