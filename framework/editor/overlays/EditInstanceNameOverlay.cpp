@@ -63,7 +63,11 @@ void EditInstanceNameOverlay::resized()
                             px (80.5f), px (26.5f));
 
     overlayLook.scale = s;
-    nameEditor.setFont (SharedFonts::getInstance()->getRegularFont (14.0f * s));
+
+    // The name put in at construction follows the scale as well as what is typed later.
+    const auto font = SharedFonts::getInstance()->getRegularFont (14.0f * s);
+    nameEditor.setFont (font);
+    nameEditor.applyFontToAllText (font);
 }
 
 void EditInstanceNameOverlay::paint (juce::Graphics& g)

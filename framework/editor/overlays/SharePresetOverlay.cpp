@@ -113,8 +113,15 @@ void SharePresetOverlay::resized()
     const auto px = [s] (float length) { return (int) (length * s); };
 
     codeEditor.setScrollBarThickness (px (8.5f));
-    codeEditor.setFont (SharedFonts::getInstance()->getRegularFont (13.0f * s));
     codeLook.scale = s;
+
+    // The code is filled in before the dialog takes the editor's scale: the text already there
+    // follows the scale too. The name field draws like the other dialogs' name fields.
+    const auto* fonts = SharedFonts::getInstance();
+    codeEditor.setFont (fonts->getRegularFont (13.0f * s));
+    codeEditor.applyFontToAllText (fonts->getRegularFont (13.0f * s));
+    nameEditor.setFont (fonts->getRegularFont (14.0f * s));
+    nameEditor.applyFontToAllText (fonts->getRegularFont (14.0f * s));
 
     nameEditor.setBounds (px (15.5f), px (75.5f), W - px (30.5f), px (20.5f));
 
