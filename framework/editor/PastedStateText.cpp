@@ -1,6 +1,10 @@
 #include "framework/editor/PastedStateText.h"
 
 #include "framework/editor/overlays/BetterTextEditor.h"
+#include "framework/params/ConfigFile.h"
+#include "framework/params/ParamHub.h"
+#include "framework/params/ParamManager.h"
+#include "framework/params/XmlTextCheck.h"
 
 namespace PastedStateText
 {
@@ -41,6 +45,9 @@ namespace PastedStateText
         if (! body.startsWith ("<" + rootTag) || ! (selfClosing || withEndTag))
             return state;
 
+        if (! isReadableByJuceParser (body))
+            return state;
+
         juce::XmlDocument document (body);
         auto element = document.getDocumentElement();
 
@@ -61,6 +68,27 @@ namespace PastedStateText
 
         state.values = std::move (element);
         return state;
+    }
+
+    void apply (ParamHub& hub, const State& state)
+    {
+        if (state.values == nullptr)
+            return;
+
+        hub.applyExportedValues (*state.values);
+
+        if (state.presetName.isEmpty())
+            return;
+
+        int slot = -1;
+
+        {
+            const juce::ScopedLock fileLock (configFileLock);
+            slot = hub.getParamManager().findFreeUserSlot (hub.getConfigFileName());
+        }
+
+        if (slot >= 0)
+            hub.storePreset (slot, state.presetName);
     }
 
     juce::String toText (const juce::XmlElement& element)

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class ParamHub;
+
 /**
     State text as the clipboard carries it: one line of XML, a single element whose tag is the
     product's state tag and whose attributes are the parameter values as display texts (and the
@@ -31,6 +33,11 @@ namespace PastedStateText
     /** The state the text holds, or a State without values when the text is not one of ours
         (too long, not XML, another root, child elements, an unusable preset name). */
     State read (const juce::String& text, const juce::String& rootTag);
+
+    /** Applies a state that read returned with values: the values as one undoable step (like
+        loading a preset), then, for a share code with a name, a user preset of that name in the
+        first free user slot, if there is one. Telling the host and the DSP is the caller's. */
+    void apply (ParamHub& hub, const State& state);
 
     /** Whether a preset name is one the share dialog's name field could have taken. */
     bool isAcceptablePresetName (const juce::String& name);

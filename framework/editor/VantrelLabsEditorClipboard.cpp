@@ -6,9 +6,7 @@
 
 #include "framework/editor/PastedStateText.h"
 #include "framework/editor/overlays/SharePresetOverlay.h"
-#include "framework/params/ConfigFile.h"
 #include "framework/params/ParamHub.h"
-#include "framework/params/ParamManager.h"
 #include "framework/processor/VantrelLabsAudioProcessor.h"
 
 juce::String VantrelLabsEditor::getStateText() const
@@ -45,26 +43,8 @@ bool VantrelLabsEditor::loadPastedState (const juce::String& text)
     if (state.values == nullptr)
         return false;
 
-    hub->applyExportedValues (*state.values);
+    PastedStateText::apply (*hub, state);
     tellHostAndDsp();
-
-    // A share code with a name asks for a user preset of it, when a user slot is free.
-    if (state.presetName.isNotEmpty())
-    {
-        int slot = -1;
-
-        {
-            const juce::ScopedLock fileLock (configFileLock);
-            slot = hub->getParamManager().findFreeUserSlot (hub->getConfigFileName());
-        }
-
-        if (slot >= 0)
-        {
-            hub->storePreset (slot, state.presetName);
-            vnlProcessor.flushParameterChanges();
-        }
-    }
-
     return true;
 }
 

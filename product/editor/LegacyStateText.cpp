@@ -1,5 +1,6 @@
 #include "product/editor/LegacyStateText.h"
 
+#include "framework/params/XmlTextCheck.h"
 #include "framework/processor/VantrelLabsAudioProcessor.h"
 #include "product/processor/LegacyModeConversion.h"
 
@@ -158,6 +159,9 @@ namespace
     /** The converted text must read as one element of ours whose attributes are all distinct. */
     bool isWellFormedState (const juce::String& text, const juce::String& tag)
     {
+        if (! isReadableByJuceParser (text))
+            return false;
+
         const auto element = juce::parseXML (text);
 
         if (element == nullptr || ! element->hasTagName (tag))
