@@ -162,9 +162,12 @@ namespace
         if (! isReadableByJuceParser (text))
             return false;
 
-        const auto element = juce::parseXML (text);
+        // Strictly: JUCE's reader makes an element of text with errors too (a broken character
+        // reference, say) and only reports them.
+        juce::XmlDocument document (text);
+        const auto element = document.getDocumentElement();
 
-        if (element == nullptr || ! element->hasTagName (tag))
+        if (element == nullptr || document.getLastParseError().isNotEmpty() || element->getTagName() != tag)
             return false;
 
         juce::StringArray names;

@@ -75,6 +75,8 @@ namespace
             { "end tag of another element", "<VNLKavorok CompressorMode=\"0.5\"></VNLKavorXQX>", false, {} },
             { "end tag missing", "<VNLKavorok CompressorMode=\"0.5\"><a/>", false, {} },
             { "text after the element", "<VNLKavorok CompressorMode=\"0.5\"/><VNLKavorXQ/>", false, {} },
+            { "broken character reference", "<VNLKavorok CompressorMode=\"0.5\" Source=\"&#xective\"/>", false, {} },
+            { "unknown entity", "<VNLKavorok CompressorMode=\"0.5\" Source=\"&nbsp;\"/>", false, {} },
             { "start tag never closed", "<VNLKavorok CompressorMode=\"0.5\" A=\"1\"", false, {} },
             { "too long", "<VNLKavorok CompressorMode=\"0.5\" Pad=\"" + padding + "\"/>", false, {} },
             { "deep nesting within the bound",
