@@ -1,9 +1,8 @@
 #include "framework/editor/PastedStateText.h"
 
 #include "framework/editor/overlays/BetterTextEditor.h"
-#include "framework/params/ConfigFile.h"
+#include "framework/editor/VantrelLabsEditor.h"
 #include "framework/params/ParamHub.h"
-#include "framework/params/ParamManager.h"
 #include "framework/params/XmlTextCheck.h"
 
 namespace PastedStateText
@@ -80,12 +79,7 @@ namespace PastedStateText
         if (state.presetName.isEmpty())
             return;
 
-        int slot = -1;
-
-        {
-            const juce::ScopedLock fileLock (configFileLock);
-            slot = hub.getParamManager().findFreeUserSlot (hub.getConfigFileName());
-        }
+        const auto slot = VantrelLabsEditor::findFreeUserPresetSlot (hub);
 
         if (slot >= 0)
             hub.storePreset (slot, state.presetName);

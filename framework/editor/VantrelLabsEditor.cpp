@@ -43,6 +43,29 @@ namespace
     {
         return (int) std::floor (length * scale + 0.5f);
     }
+
+    /** A parameter whose default changed at run time (a preset model update) binds its slider
+        again, which takes over the new range, interval, default and value. */
+    void rebindSlidersWithChangedDefaults (const juce::Array<RegisteredSlider*>& sliders)
+    {
+        for (auto* registered : sliders)
+        {
+            auto* bound = dynamic_cast<ParamManagerComponent*> (registered);
+
+            if (bound == nullptr || ! bound->isBoundToParameter())
+                continue;
+
+            auto* parameter = bound->getAttachedParameter();
+
+            if (parameter == nullptr || ! parameter->testAndClearChangeBits (ChangeBits::defaultChanged))
+                continue;
+
+            bound->attachParameter (parameter, bound->getAttachedParameterIndex());
+            auto& slider = registered->getSlider();
+            slider.updateText();
+            slider.repaint();
+        }
+    }
 }
 
 //==============================================================================
@@ -257,12 +280,18 @@ void VantrelLabsEditor::updateFrame()
 
     takeConfigurationChange();
     offerPendingDspChanges();
+
+    // Other instances and products write the shared preferences file: at most one look a second,
+    // and a reload when it changed (which marks the preferences for the slider-mode step below).
+    vnlProcessor.getPreferences().reloadIfChanged();
+
     takeSliderModeChange();
     updateToolbarStates();
     updateControlStates();
     takePlaybackRestart();
     takeLatencyChange();
     showUpdateBannerWhenDue();
+    rebindSlidersWithChangedDefaults (registeredSliders);
 
     // The meter values the product editor asked for during this frame.
     vnlProcessor.sendValueRequests();
@@ -515,14 +544,38 @@ void VantrelLabsEditor::handleMenuResult (int menuItemId)
         case instanceNameMenuId:
             showOverlay (std::make_unique<EditInstanceNameOverlay> ("RENAME INSTANCE", vnlProcessor));
             break;
+
+        case PresetComboBox::resetItem:
+        case PresetComboBox::saveAsNewItem:
+        case PresetComboBox::overwriteItem:
+        case PresetComboBox::deleteItem:
+        case PresetComboBox::saveAsDefaultItem:
+        case PresetComboBox::revertDefaultItem:   handlePresetMenuResult (menuItemId); break;
+
         default:               break;   // others belong to the product, or do nothing
     }
 }
 
-void VantrelLabsEditor::handleOverlayAction (OverlayActions::Action action, WindowOverlay*)
+void VantrelLabsEditor::handleOverlayAction (OverlayActions::Action action, WindowOverlay* openDialogOverlay)
 {
     switch (action)
     {
+        case OverlayActions::Action::changeScale:
+        case OverlayActions::Action::changeFrameRate:
+        case OverlayActions::Action::changeSliderMode:
+        case OverlayActions::Action::changeSliderIncrementMode:
+        case OverlayActions::Action::changeMouseSensitivity:
+        case OverlayActions::Action::changeCheckForUpdate:
+        case OverlayActions::Action::changeHighestQualityRendering:
+            handleSettingsAction (action, openDialogOverlay);
+            break;
+
+        case OverlayActions::Action::addUserPreset:
+        case OverlayActions::Action::overwriteUserPreset:
+        case OverlayActions::Action::deleteUserPreset:
+        case OverlayActions::Action::revertDefaultPreset:
+        case OverlayActions::Action::overwriteDefaultPreset:   handlePresetAction (action, openDialogOverlay); break;
+
         case OverlayActions::Action::checkForUpdate:   checkForUpdate(); break;
         case OverlayActions::Action::downloadUpdate:   UrlLauncher::open (getProductPageUrl()); break;
         default:   break;
@@ -750,6 +803,10 @@ void VantrelLabsEditor::buttonClicked (juce::Button* button)
     else if (button == &productPageButton)
     {
         UrlLauncher::open (getProductPageUrl());   // a browser that does not start is not reported
+    }
+    else if (button == &settingsButton)
+    {
+        openSettings();
     }
 }
 

@@ -109,6 +109,18 @@ public:
     void hideComponentOverlay();
     AbstractOverlay* getComponentOverlay() const noexcept { return overlayHost.getComponentOverlay(); }
 
+    /** The settings dialog (the toolbar's settings button): filled from the current preferences
+        and shown in place of any open dialog. */
+    void openSettings();
+
+    //==============================================================================
+    // User and default presets (VantrelLabsEditorPresets.cpp)
+
+    /** The first user slot that no preset of the configuration file uses, or -1. */
+    static int findFreeUserPresetSlot (ParamHub& hub);
+    /** The number of user slots of the bank. */
+    static int getUserPresetCount (ParamHub& hub);
+
     /** The product's page on the maker's web site. */
     static juce::URL getProductPageUrl();
     /** The maker's web site (the product pages are below it). */
@@ -132,7 +144,8 @@ public:
     bool isUpdateAvailable() const noexcept                { return updateAvailable; }
     /** The version server: the configuration's host when it is a plain host name, else ours. */
     juce::String getVersionServerHost();
-    /** What the settings page's update line shows: empty, or the last fetch's failure. */
+    /** The last check's outcome for the settings dialog's Updates page (which an open dialog
+        is given at once): empty, or the last fetch's failure. */
     const juce::String& getUpdateStatus() const noexcept   { return updateStatus; }
     bool isCheckingForUpdate() const                       { return updateFetcher.isFetching(); }
 
@@ -349,6 +362,13 @@ private:
     void takeLatencyChange();
     /** A banner that advised a restart of playback goes when the host prepares again. */
     void takePlaybackRestart();
+    /** A settings action, only when the open dialog is the settings dialog: reads the dialog
+        and applies the value (VantrelLabsEditorSettings.cpp). */
+    void handleSettingsAction (OverlayActions::Action action, WindowOverlay* openDialogOverlay);
+    /** The preset box's items: the dialog each opens, or the revert. */
+    void handlePresetMenuResult (int menuItemId);
+    /** A preset dialog's result, performed only when the open dialog is the one that sends it. */
+    void handlePresetAction (OverlayActions::Action action, WindowOverlay* openDialogOverlay);
     /** The mouse preferences reach the sliders on the first frame and whenever one changes. */
     void takeSliderModeChange();
     void checkForUpdateAtOpening();

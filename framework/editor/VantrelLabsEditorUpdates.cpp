@@ -5,6 +5,7 @@
 #include "framework/editor/VantrelLabsEditor.h"
 
 #include "framework/editor/UpdateCheck.h"
+#include "framework/editor/overlays/SettingsOverlay.h"
 #include "framework/params/GlobalParamList.h"
 #include "framework/params/ParamHub.h"
 #include "framework/params/Parameter.h"
@@ -79,6 +80,10 @@ void VantrelLabsEditor::urlFailed (AsyncUrl& fetcher, const juce::String&)
 void VantrelLabsEditor::setUpdateStatus (const juce::String& statusText)
 {
     updateStatus = statusText;
+
+    // An open settings dialog shows it on its Updates page.
+    if (auto* settings = dynamic_cast<SettingsOverlay*> (getDialogOverlay()))
+        settings->setUpdateStatus (statusText);
 }
 
 void VantrelLabsEditor::refreshUpdateAvailable()

@@ -860,6 +860,12 @@ void VantrelLabsAudioProcessor::readAlwaysHighestQuality (bool writeDefault)
     alwaysHighestQuality.store (found && value == "yes");
 }
 
+void VantrelLabsAudioProcessor::setHighestQualityRendering (bool always)
+{
+    alwaysHighestQuality.store (always);
+    hub.setConfigValue (renderingSection, alwaysHighestQualityKey, always ? "yes" : "no");
+}
+
 void VantrelLabsAudioProcessor::readAaxFlag (const juce::String& key, std::atomic<bool>& flag)
 {
     juce::String value;

@@ -37,6 +37,10 @@ namespace
         return next < 0.01f ? 0.0f : next;
     }
 
+    // The notice that the logo's double click drew a new mid-EQ seed: pink, three seconds.
+    constexpr juce::uint32 seedBannerColour = 0xffff69b4;
+    constexpr int seedBannerTimeoutMs = 3000;
+
     void setAlphaIfDifferent (juce::Component& c, float alpha)
     {
         if (c.getAlpha() != alpha)
@@ -1123,7 +1127,7 @@ void VnlKavorXqAudioProcessorEditor::handleMenuResult (int menuItemId)
         getHub()->setConfigValue ("language", "lang", russian ? "ru" : "en");
     }
 
-    // The meter menu's ids are handled with the product's events.
+    handleMeterMenuResult (menuItemId);
 }
 
 void VnlKavorXqAudioProcessorEditor::convertPastedStateText (juce::String& text)
@@ -1131,11 +1135,6 @@ void VnlKavorXqAudioProcessorEditor::convertPastedStateText (juce::String& text)
     LegacyStateText::convert (text);
 }
 
-// The meter's mouse actions, its menu and the automatic range come with the product's events.
-void VnlKavorXqAudioProcessorEditor::meterRangeChanged (MeterBackground*)   {}
-void VnlKavorXqAudioProcessorEditor::meterModeChanged (MeterBackground*)   {}
-void VnlKavorXqAudioProcessorEditor::showMeterMenu (MeterBackground*, const juce::MouseEvent&)   {}
-void VnlKavorXqAudioProcessorEditor::meterRangeExceeded (GRMeter*)   {}
 
 juce::AudioProcessorEditor* VnlKavorXqAudioProcessor::createEditor()
 {
@@ -1217,4 +1216,138 @@ void VnlKavorXqAudioProcessorEditor::comboBoxChanged (juce::ComboBox* comboBox)
     // The items were added in value order: the item index is the parameter's value.
     if (index >= 0 && comboBox->getSelectedItemIndex() >= 0)
         getProcessor().setParameterFromEditor (index, getHub()->getParameter (index)->convertTo0to1 ((double) comboBox->getSelectedItemIndex()));
+}
+
+//==============================================================================
+// The meter: its own clicks and wheel (through the background), its menu and the automatic range.
+// The background is set at once for immediate feedback; the next frame sets it again from the
+// parameters.
+
+void VnlKavorXqAudioProcessorEditor::meterRangeChanged (MeterBackground* meterBackground)
+{
+    if (meterBackground == &vuMeterBackground)
+        writeMeterParameter (P::MeterRange, vuMeterBackground.getRangeIndex());
+}
+
+void VnlKavorXqAudioProcessorEditor::meterModeChanged (MeterBackground* meterBackground)
+{
+    writeMeterParameter (P::MeterMode, meterBackground->getMode());
+}
+
+void VnlKavorXqAudioProcessorEditor::meterRangeExceeded (GRMeter* meter)
+{
+    if (meter != &vuMeter)
+        return;
+
+    // One step per call: the meter calls again every 26th frame while the reduction stays past
+    // the range, so the range climbs until the reduction fits or the largest range is reached.
+    auto& hub = *getHub();
+    const auto range = (int) hub.getDspIntValue (P::MeterRange);
+
+    if (range < hub.getParameterMaximumInt (P::MeterRange))
+        writeMeterParameter (P::MeterRange, range + 1);
+}
+
+juce::PopupMenu VnlKavorXqAudioProcessorEditor::createMeterMenu() const
+{
+    const auto& meterBackground = vuMeterBackground;
+    juce::PopupMenu menu;
+    menu.addSectionHeader ("Meter");
+
+    juce::PopupMenu mode;
+    mode.addItem (meterModeRelativeMenuId, "Relative (Gain Reduction)", true, meterBackground.getMode() == 0);
+    mode.addItem (meterModeAbsoluteMenuId, "Absolute (Total Gain)", true, meterBackground.getMode() == 1);
+    menu.addSubMenu ("Mode", mode);
+
+    juce::PopupMenu source;
+    source.addItem (meterSourceInternalMenuId, "Internal Gain", true, meterBackground.getSource() == 0);
+    source.addItem (meterSourceEffectiveMenuId, "Effective Gain (incl. dry/wet)", true, meterBackground.getSource() == 1);
+    menu.addSubMenu ("Source", source);
+
+    juce::PopupMenu range;
+    const auto& names = meterBackground.getRangeNames();
+
+    for (int i = 0; i < names.size(); ++i)
+        range.addItem (firstMeterRangeMenuId + i, names[i], true, i == meterBackground.getRangeIndex());
+
+    menu.addSubMenu ("Range", range);
+
+    juce::PopupMenu speed;
+    const auto* hub = getHub();
+    const auto* meterSpeed = hub->getParameter (P::MeterSpeed);
+    const auto currentSpeed = meterSpeed->getDspValue();
+
+    for (int i = 0; i <= hub->getParameterMaximumInt (P::MeterSpeed); ++i)
+        speed.addItem (firstMeterSpeedMenuId + i, meterSpeed->getText ((double) i), true, currentSpeed == (double) i);
+
+    menu.addSubMenu ("Speed", speed);
+    menu.addSeparator();
+    return menu;
+}
+
+void VnlKavorXqAudioProcessorEditor::showMeterMenu (MeterBackground*, const juce::MouseEvent& event)
+{
+    // The language items and the shared ones follow; the menu shows asynchronously.
+    auto menu = createMeterMenu();
+    showContextMenu (event, menu);
+}
+
+void VnlKavorXqAudioProcessorEditor::handleMeterMenuResult (int menuItemId)
+{
+    if (menuItemId >= meterRangeMenuIdBase && menuItemId < meterRangeMenuIdBase + 1000)
+    {
+        // Ids start one above the base: the base itself (never offered) means the first range.
+        const auto last = juce::jmax (0, vuMeterBackground.getNumRanges() - 1);
+        const auto index = juce::jlimit (0, last, menuItemId - firstMeterRangeMenuId);
+        vuMeterBackground.setRangeIndex (index);
+        writeMeterParameter (P::MeterRange, index);
+        return;
+    }
+
+    switch (menuItemId)
+    {
+        case meterModeRelativeMenuId:
+        case meterModeAbsoluteMenuId:
+        {
+            // setMode repaints only a change; choosing the mode shown already still writes it.
+            vuMeterBackground.setMode (menuItemId == meterModeAbsoluteMenuId ? 1 : 0);
+            meterModeChanged (&vuMeterBackground);
+            return;
+        }
+
+        case meterSourceInternalMenuId:
+        case meterSourceEffectiveMenuId:
+        {
+            const auto source = menuItemId - meterSourceInternalMenuId;
+            vuMeterBackground.setSource (source);
+            writeMeterParameter (P::MeterSource, source);
+            return;
+        }
+
+        default:
+            break;
+    }
+
+    const auto speed = menuItemId - firstMeterSpeedMenuId;
+
+    if (speed >= 0 && speed <= getHub()->getParameterMaximumInt (P::MeterSpeed))
+        writeMeterParameter (P::MeterSpeed, speed);
+}
+
+void VnlKavorXqAudioProcessorEditor::writeMeterParameter (int index, int value)
+{
+    getProcessor().setParameterFromEditor (index, getHub()->getParameter (index)->convertTo0to1 ((double) value));
+}
+
+//==============================================================================
+void VnlKavorXqAudioProcessorEditor::mouseDoubleClick (const juce::MouseEvent& event)
+{
+    // Only the logo renews the mid EQ's seed; it lets its clicks through to the editor.
+    const auto position = event.getEventRelativeTo (this).getPosition();
+
+    if (! logo.getBounds().contains (position))
+        return;
+
+    kavorProcessor.sendControlValue (juce::var());
+    showInfoBanner (seedBannerColour, "MID EQ random seed updated", {}, seedBannerTimeoutMs, false);
 }

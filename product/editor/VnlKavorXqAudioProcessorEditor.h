@@ -70,6 +70,21 @@ public:
     void showMeterMenu (MeterBackground* background, const juce::MouseEvent& event) override;
     void meterRangeExceeded (GRMeter* meter) override;
 
+    /** A double click on the logo draws a new random seed for the mid EQ. */
+    void mouseDoubleClick (const juce::MouseEvent& event) override;
+
+    /** The meter menu (mode, source, range, speed), ticked as the meter shows now. */
+    juce::PopupMenu createMeterMenu() const;
+
+    /** Menu ids of the meter menu: range i is firstMeterRangeMenuId + i, speed i firstMeterSpeedMenuId + i. */
+    static constexpr int meterRangeMenuIdBase = 1000;
+    static constexpr int firstMeterRangeMenuId = 1001;
+    static constexpr int meterModeRelativeMenuId = 2000;
+    static constexpr int meterModeAbsoluteMenuId = 2001;
+    static constexpr int meterSourceInternalMenuId = 3000;
+    static constexpr int meterSourceEffectiveMenuId = 3001;
+    static constexpr int firstMeterSpeedMenuId = 4000;
+
     //==============================================================================
     /** 0 English, 1 Russian: writes every caption, button text and meter text. */
     void setLanguage (int newLanguage);
@@ -175,6 +190,10 @@ private:
     void updateDualStageRings (const FrameValues& values, bool dualChanged);
     void updateDefaultMarkers();
     void requestValues();
+
+    void handleMeterMenuResult (int menuItemId);
+    /** Writes a meter setting's integer value through the editor's parameter path. */
+    void writeMeterParameter (int index, int value);
 
     static const LayoutRow normalLayout[];
     static const LayoutRow sumDiffLayoutRows[];

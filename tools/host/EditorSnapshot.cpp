@@ -1,7 +1,5 @@
 #include "EditorSnapshot.h"
 
-#include <cerrno>
-#include <signal.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -129,62 +127,32 @@ void PrivateDisplay::stop()
     server.waitForProcessToFinish (2000);
 }
 
-namespace
-{
-    /** Whether an X server holds display number: its lock file names a process that still runs.
-        A server that was killed leaves its lock file and socket behind; Xvfb takes such a number
-        over itself. */
-    bool isDisplayTaken (int number)
-    {
-        const juce::File lock ("/tmp/.X" + juce::String (number) + "-lock");
-
-        if (! lock.exists())
-            return false;
-
-        const auto pid = lock.loadFileAsString().trim().getIntValue();
-        return pid <= 0 || ::kill ((pid_t) pid, 0) == 0 || errno == EPERM;
-    }
-}
-
 bool PrivateDisplay::start (juce::String& errorMessage)
 {
-    // Display numbers well above the ones xvfb-run and desktops use; a number whose lock file
-    // names a running process belongs to another server.
-    for (int number = 110; number < 140; ++number)
+    // The server picks a free display number itself and writes it to our pipe once it accepts
+    // clients: choosing a number here raced with other servers starting at the same moment.
+    if (! server.start (juce::StringArray { "Xvfb", "-displayfd", "1", "-screen", "0", "1600x1200x24",
+                                            "-nolisten", "tcp" }, juce::ChildProcess::wantStdOut))
     {
-        const juce::String name (":" + juce::String (number));
-        const juce::File socket ("/tmp/.X11-unix/X" + juce::String (number));
-
-        if (isDisplayTaken (number))
-            continue;
-
-        // A killed server's socket would pass for this one's before it listens.
-        socket.deleteFile();
-
-        if (! server.start (juce::StringArray { "Xvfb", name, "-screen", "0", "1600x1200x24", "-nolisten", "tcp" }, 0))
-        {
-            errorMessage = "--editor-snapshot needs an X display, and Xvfb could not be started";
-            return false;
-        }
-
-        // The server creates its socket once it accepts clients; a server that ends at once lost
-        // the number to another one starting at the same moment.
-        for (int wait = 0; wait < 100 && server.isRunning(); ++wait)
-        {
-            if (socket.exists())
-            {
-                setenv ("DISPLAY", name.toRawUTF8(), 1);
-                return true;
-            }
-
-            juce::Thread::sleep (50);
-        }
-
-        stop();
+        errorMessage = "--editor-snapshot needs an X display, and Xvfb could not be started";
+        return false;
     }
 
-    errorMessage = "--editor-snapshot needs an X display, and no private one could be started";
-    return false;
+    juce::String number;
+    char c = 0;
+
+    while (number.length() < 8 && server.readProcessOutput (&c, 1) == 1 && c != '\n')
+        number += c;
+
+    if (number.isEmpty() || ! number.containsOnly ("0123456789"))
+    {
+        stop();
+        errorMessage = "--editor-snapshot needs an X display, and no private one could be started";
+        return false;
+    }
+
+    setenv ("DISPLAY", (":" + number).toRawUTF8(), 1);
+    return true;
 }
 
 bool storeEditorScale (float scale, juce::String& errorMessage)

@@ -17,6 +17,11 @@ void LookAndFeelNakedButton::drawButtonText (juce::Graphics& g, juce::TextButton
                       juce::Justification::right, 2, 0.0f);
 }
 
+juce::Font LookAndFeelNakedButton::captionFont (float uiScale)
+{
+    return SharedFonts::getInstance()->getSemiBoldFont (14.0f * uiScale);
+}
+
 void LookAndFeelNakedButton::drawLabel (juce::Graphics& g, juce::Label& label)
 {
     const auto alpha = label.isEnabled() ? 1.0f : 0.5f;
@@ -27,9 +32,9 @@ void LookAndFeelNakedButton::drawLabel (juce::Graphics& g, juce::Label& label)
     const auto text = label.getText();
     const auto justification = label.getJustificationType();
 
-    g.setFont (SharedFonts::getInstance()->getSemiBoldFont (14.0f * scale));
+    g.setFont (captionFont (scale));
     g.setColour (juce::Colours::black.withAlpha (0.5f * alpha));
-    g.drawFittedText (text, left + 1, 2, width, height, justification, 1, 1.0f);
+    g.drawFittedText (text, left + 1, 2, width, height, justification, 1, narrowestCaptionScale);
     g.setColour (label.findColour (juce::Label::textColourId).withMultipliedAlpha (alpha));
-    g.drawFittedText (text, left, 1, width, height, justification, 1, 1.0f);
+    g.drawFittedText (text, left, 1, width, height, justification, 1, narrowestCaptionScale);
 }

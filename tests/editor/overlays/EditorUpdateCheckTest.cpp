@@ -4,6 +4,8 @@
 #include "LocalHttpsServer.h"
 
 #include "editor/EditorTestSupport.h"
+#include "editor/ScopedXErrorsIgnored.h"
+#include "framework/editor/overlays/SettingsOverlay.h"
 #include "framework/params/GlobalParamList.h"
 #include "framework/params/ParamHub.h"
 #include "framework/params/Parameter.h"
@@ -139,6 +141,23 @@ TEST_F (EditorUpdateCheckTest, FailuresOnlyReachTheUpdateStatus)
     checkAndWait (editor);
     EXPECT_EQ (editor.getUpdateStatus(), "");
     EXPECT_EQ (editor.getNewestVersion(), "1.0.6");
+}
+
+TEST_F (EditorUpdateCheckTest, AnOpenSettingsDialogShowsTheOutcome)
+{
+    edtest::ScopedXErrorsIgnored xErrors;   // the dialog is a window of its own on the bare display
+    TestEditor editor (processor);
+    editor.openSettings();
+    auto* settings = dynamic_cast<SettingsOverlay*> (editor.getDialogOverlay());
+    ASSERT_NE (settings, nullptr);
+
+    server.setVersionReply ("<html>gone</html>", 404);
+    checkAndWait (editor);
+    EXPECT_EQ (settings->updateStatusText.getText(), "Can't check update, http error status: 404\n");
+
+    server.setVersionReply ("1.0.7");
+    checkAndWait (editor);
+    EXPECT_TRUE (settings->updateStatusText.getText().contains ("1.0.7")) << settings->updateStatusText.getText();
 }
 
 TEST_F (EditorUpdateCheckTest, AHostThatIsNotAPlainHostNameFallsBackToOurServer)

@@ -1,3 +1,5 @@
+#include "EditorWindowFixture.h"
+
 #include "framework/editor/ParamManagerComponent.h"
 #include "framework/editor/lookandfeel/SharedFonts.h"
 #include "framework/params/ParamHub.h"
@@ -6,6 +8,7 @@
 #include "product/editor/ControlLabel.h"
 #include "product/editor/VnlKavorXqAudioProcessorEditor.h"
 #include "product/editor/controls/BetterSlider.h"
+#include "product/editor/lookandfeel/LookAndFeelNakedButton.h"
 #include "product/processor/VnlKavorXqAudioProcessor.h"
 #include "support/HostActivity.h"
 #include "support/HostEditor.h"
@@ -33,29 +36,6 @@ namespace
         SecondaryRelease = 13, SecondaryAttackMix = 14, LimOn = 22, SatDrive = 25, DryMix = 27, Output = 28,
         StereoLinkCrossover = 31, StereoMode = 32, Quality = 33, Bypass = 34, WidthThreshold = 37,
         WidthMakeup = 38, Limiter = 21, MidEQ = 18
-    };
-
-    class EditorWindowTest : public ::testing::Test
-    {
-    protected:
-        ConfigTestProfile profile;
-        std::unique_ptr<VnlKavorXqAudioProcessor> processor = std::make_unique<VnlKavorXqAudioProcessor>();
-        std::unique_ptr<HostEditor> host;
-
-        VnlKavorXqAudioProcessorEditor& open (const char* scale = "1.0")
-        {
-            processor->getHub().setConfigValue ("ui_scale", "scale", scale);
-            host = std::make_unique<HostEditor> (*processor);
-            return dynamic_cast<VnlKavorXqAudioProcessorEditor&> (**host);
-        }
-
-        void TearDown() override
-        {
-            host.reset();
-            processor.reset();
-        }
-
-        ParamHub& hub()   { return processor->getHub(); }
     };
 
     juce::Rectangle<int> boundsOf (VnlKavorXqAudioProcessorEditor& e, const char* name)
@@ -303,6 +283,39 @@ TEST_F (EditorWindowTest, SnapshotsAtEachScaleAndLanguage)
             }
 }
 
+TEST_F (EditorWindowTest, EveryCaptionFitsItsPlaceInBothLanguagesLayoutsAndScales)
+{
+    for (const float scale : { 1.0f, 1.25f, 1.5f })
+        for (int language : { 0, 1 })
+            for (bool sumDiff : { false, true })
+            {
+                SCOPED_TRACE (juce::String (scale) + (language == 0 ? " en" : " ru") + (sumDiff ? " sum diff" : ""));
+                hub().setValueFromHost (StereoMode, sumDiff ? 5.0f / 6.0f : 1.0f);
+                auto& e = open (juce::String (scale).toRawUTF8());
+                e.setLanguage (language);
+                e.updateFrame();
+                ASSERT_EQ (e.isSumDiffLayout(), sumDiff);
+
+                // The widest a caption may be: its label less the borders, before the look narrows
+                // it as far as it may (and cuts it short beyond that).
+                const auto font = LookAndFeelNakedButton::captionFont (scale);
+
+                for (auto* label : e.getControlLabels())
+                {
+                    if (! label->isVisible())
+                        continue;
+
+                    const auto room = (float) (label->getWidth() - label->getBorderSize().getLeftAndRight());
+
+                    for (const auto& line : juce::StringArray::fromLines (label->getText()))
+                        EXPECT_LE (font.getStringWidthFloat (line) * LookAndFeelNakedButton::narrowestCaptionScale, room)
+                            << line << " over " << label->getFollowedControl().getName();
+                }
+
+                host.reset();
+            }
+}
+
 namespace
 {
     /** Noise at about -12 dB RMS through the processor on its own thread, paced like real time. */
@@ -470,18 +483,31 @@ TEST_F (EditorWindowTest, TheRotatorButtonStepsThroughOffOnAndHilbert)
     auto* rotator = dynamic_cast<juce::Button*> (editor.findChildByMemberName ("scRotateButton"));
     ASSERT_NE (rotator, nullptr);
 
-    // Plain clicks toggle Off and On; any click leaves Hilbert for Off.
-    const auto step = [&] (int from)
-    {
-        hub().getParameter (SideRotatorOn)->setValue ((double) from, true);
-        rotator->triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-        return hub().getParameter (SideRotatorOn)->getDspIntValue();
+    // Plain clicks toggle Off and On; Alt goes to Hilbert from either; any click leaves Hilbert for Off.
+    struct Case { int from; bool alt; int to; };
+    const Case cases[] = {
+        { 0, false, 1 }, { 1, false, 0 }, { 2, false, 0 },
+        { 0, true, 2 },  { 1, true, 2 },  { 2, true, 0 },
     };
 
-    EXPECT_EQ (step (0), 1);
-    EXPECT_EQ (step (1), 0);
-    EXPECT_EQ (step (2), 0);
+    const auto saved = juce::ModifierKeys::currentModifiers;
+
+    for (const auto& c : cases)
+    {
+        hub().getParameter (SideRotatorOn)->setValue ((double) c.from, true);
+        editor.updateFrame();
+
+        juce::ModifierKeys::currentModifiers = c.alt ? juce::ModifierKeys (juce::ModifierKeys::altModifier) : juce::ModifierKeys();
+        rotator->triggerClick();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        juce::ModifierKeys::currentModifiers = saved;
+
+        EXPECT_EQ (hub().getParameter (SideRotatorOn)->getDspIntValue(), c.to) << "from " << c.from << (c.alt ? " with Alt" : "");
+
+        // The next frame shows the parameter: on for On and Hilbert.
+        editor.updateFrame();
+        EXPECT_EQ (rotator->getToggleState(), c.to != 0) << "from " << c.from << (c.alt ? " with Alt" : "");
+    }
 }
 
 //==============================================================================

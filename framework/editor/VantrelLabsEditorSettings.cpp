@@ -1,0 +1,99 @@
+// The editor's side of the settings dialog: opening it from the toolbar and answering its
+// actions. The dialog only reports that a control changed; the editor reads the control back and
+// applies the value to the preferences, the configuration or the processor.
+
+#include "framework/editor/VantrelLabsEditor.h"
+
+#include "framework/editor/overlays/SettingsOverlay.h"
+#include "framework/editor/overlays/SettingsTexts.h"
+#include "framework/params/GlobalParamList.h"
+#include "framework/params/ParamHub.h"
+#include "framework/params/Parameter.h"
+#include "framework/processor/VantrelLabsAudioProcessor.h"
+
+namespace
+{
+    const juce::String incrementSection ("sliderIncrement");
+    const juce::String incrementKey ("mode");
+
+    /** Forced, every consumer told. The real value is stored as it is: a trip through the
+        normalised float would turn a sensitivity of 150 into 149.99999, which the sliders
+        truncate to 149. */
+    void setPreference (GlobalParamList& preferences, int index, double value)
+    {
+        preferences.getParam (index)->setValue (value, true);
+    }
+}
+
+void VantrelLabsEditor::openSettings()
+{
+    juce::String incrementText;
+    hub->getConfigValue (incrementSection, incrementKey, incrementText);
+
+    // A latency the host has not taken yet is the one that will apply.
+    const int latency = vnlProcessor.takeLatencyChangePending (false) ? vnlProcessor.getRequestedLatency()
+                                                                       : vnlProcessor.getLatencySamples();
+    auto& preferences = vnlProcessor.getPreferences();
+
+    auto overlay = std::make_unique<SettingsOverlay> ("SETTINGS", vnlProcessor.wrapperType, hub, this);
+    overlay->updateAvailabilityQuery = [this] { return updateAvailable; };
+    overlay->setValues ((int) preferences.getParam (GlobalParamList::sliderMode)->getValue(),
+                        (int) preferences.getParam (GlobalParamList::mouseSensitivity)->getValue(),
+                        SettingsTexts::readLeadingDigits (incrementText),
+                        preferences.getParam (GlobalParamList::checkForUpdate)->isOn(),
+                        uiScale, latency, vnlProcessor.getCurrentSampleRate(), vnlProcessor.isAlwaysHighestQuality());
+    showOverlay (std::move (overlay));
+}
+
+void VantrelLabsEditor::handleSettingsAction (OverlayActions::Action action, WindowOverlay* openDialogOverlay)
+{
+    // Only the open settings dialog changes settings; from anything else these actions mean nothing.
+    auto* settings = dynamic_cast<SettingsOverlay*> (openDialogOverlay);
+
+    if (settings == nullptr)
+        return;
+
+    auto& preferences = vnlProcessor.getPreferences();
+
+    switch (action)
+    {
+        case OverlayActions::Action::changeScale:
+            setUiScale (settings->getSelectedScale());
+            break;
+
+        case OverlayActions::Action::changeFrameRate:
+            setFrameRate ((juce::uint32) juce::jmax (0, settings->getFrameRateValue()));
+            break;
+
+        case OverlayActions::Action::changeSliderMode:
+            setPreference (preferences, GlobalParamList::sliderMode, settings->isLinearMode() ? 1.0 : 0.0);
+            preferences.saveAndRestamp();
+            break;
+
+        case OverlayActions::Action::changeSliderIncrementMode:
+            hub->setConfigValue (incrementSection, incrementKey, settings->getIncrementToggle() ? "0" : "1");
+            reapplySliderMode = true;
+            break;
+
+        case OverlayActions::Action::changeMouseSensitivity:
+            setPreference (preferences, GlobalParamList::mouseSensitivity, settings->getSensitivitySliderValue());
+            preferences.saveAndRestamp();
+            break;
+
+        case OverlayActions::Action::changeCheckForUpdate:
+        {
+            const double on = settings->isDailyCheckOn() ? 1.0 : 0.0;
+            setPreference (preferences, GlobalParamList::checkForUpdate, on);
+            setPreference (preferences, GlobalParamList::showUpdateNotifications, on);
+            preferences.saveAndRestamp();
+            break;
+        }
+
+        case OverlayActions::Action::changeHighestQualityRendering:
+            vnlProcessor.setHighestQualityRendering (settings->isHighestQualityOn());
+            break;
+
+        default:
+            break;
+    }
+}
