@@ -54,6 +54,13 @@ namespace PastedStateText
             || element->getNumChildElements() > 0)
             return state;
 
+        // An attribute twice is not well-formed (JUCE keeps both): which one would count?
+        juce::StringArray names;
+
+        for (int i = 0; i < element->getNumAttributes(); ++i)
+            if (! names.addIfNotAlreadyThere (element->getAttributeName (i)))
+                return state;
+
         if (element->hasAttribute (presetNameAttribute))
         {
             const auto name = element->getStringAttribute (presetNameAttribute).trim();

@@ -1,5 +1,6 @@
 #include "product/editor/LegacyStateText.h"
 
+#include "framework/params/DecimalText.h"
 #include "framework/params/XmlTextCheck.h"
 #include "framework/processor/VantrelLabsAudioProcessor.h"
 #include "product/processor/LegacyModeConversion.h"
@@ -208,9 +209,11 @@ namespace LegacyStateText
         if (valueText.isEmpty())
             return false;
 
-        const auto mode = valueText.getDoubleValue();
+        // Read as JUCE reads a number, without its overflow on an endless exponent; nan, inf and
+        // numbers past the double range are no mode.
+        double mode = 0.0;
 
-        if (! std::isfinite (mode))
+        if (! readDecimalText (valueText, mode))
             return false;
 
         const auto modeText = makeLegacyModeAttributes (mode);

@@ -39,6 +39,8 @@ TEST (PastedStateText, ReadsOurStateAndRefusesAnythingElse)
         { "name with line break", "<VNLKavorXQ _preset_name=\"a&#10;b\" Gain=\"1\"/>", false, "" },
         { "entity expansion", "<!DOCTYPE x [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;\">]><VNLKavorXQ Gain=\"&b;\"/>", false, "" },
         { "self-referencing entity", "<!DOCTYPE x [<!ENTITY a \"&a;\">]><VNLKavorXQ Gain=\"&a;\"/>", false, "" },
+        { "preset name twice", "<VNLKavorXQ _preset_name=\"A\" Gain=\"1\" _preset_name=\"B\"/>", false, "" },
+        { "value twice", "<VNLKavorXQ Gain=\"1\" Gain=\"2\"/>", false, "" },
         { "comment", "<!-- a --><VNLKavorXQ Gain=\"1\"/>", false, "" },
     };
 

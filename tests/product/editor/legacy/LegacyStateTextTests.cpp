@@ -66,6 +66,7 @@ namespace
             { "mode NaN", "<VNLKavorok CompressorMode=\"nan\"/>", false, {} },
             { "mode infinite", "<VNLKavorok CompressorMode=\"inf\"/>", false, {} },
             { "mode overflowing", "<VNLKavorok CompressorMode=\"-1e999\"/>", false, {} },
+            { "mode with an endless exponent", "<VNLKavorok CompressorMode=\"0.3e99999999999999\"/>", false, {} },
             { "mode marker at the end", "<VNLKavorok CompressorMode=\"", false, {} },
             { "legacy tag alone", "<VNLKavorok", false, {} },
             { "longer tag name", "<VNLKavorokX CompressorMode=\"0.5\"/>", false, {} },
