@@ -30,7 +30,14 @@ namespace
 
     std::u32string toU32 (const juce::String& text)
     {
-        return std::u32string (reinterpret_cast<const char32_t*> (text.toUTF32().getAddress()));
+        // Character by character: JUCE's toUTF32 sizes its buffer by a count that an overlong
+        // UTF-8 form (which a pasted text may hold) throws off, and writes past its end.
+        std::u32string result;
+
+        for (auto p = text.getCharPointer(); ! p.isEmpty();)
+            result.push_back ((char32_t) p.getAndAdvance());
+
+        return result;
     }
 
     juce::String fromU32 (const std::u32string& text)

@@ -1,5 +1,5 @@
 // The context menu's instance, copy, paste and share items: what the menu shows and what each
-// result does; and the settings page's "check for updates" action.
+// result does.
 
 #include "EditorTestSupport.h"
 #include "ScopedXErrorsIgnored.h"
@@ -72,22 +72,4 @@ TEST_F (EditorMenuItemsTest, EachItemReachesItsOperation)
 
     EXPECT_EQ (editor.copies, 1);
     EXPECT_EQ (editor.pastes, 1);
-}
-
-TEST_F (EditorMenuItemsTest, TheCheckForUpdatesActionStartsACheck)
-{
-    // Nobody listens on that port: the check fails at once and says so.
-    juce::StreamingSocket socket;
-    socket.createListener (0, "127.0.0.1");
-    const auto port = socket.getBoundPort();
-    socket.close();
-    processor.getHub().setConfigValue ("version_server", "host", "127.0.0.1:" + juce::String (port));
-
-    TestEditor editor (processor);
-    editor.handleOverlayAction (OverlayActions::Action::checkForUpdate, nullptr);
-    EXPECT_TRUE (editor.isCheckingForUpdate());
-
-    ASSERT_TRUE (runMessageLoopUntil ([&editor] { return ! editor.isCheckingForUpdate(); }, 30000));
-    runMessageLoop (50);
-    EXPECT_EQ (editor.getUpdateStatus(), "http error status: 0");
 }

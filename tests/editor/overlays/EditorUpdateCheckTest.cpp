@@ -143,6 +143,18 @@ TEST_F (EditorUpdateCheckTest, FailuresOnlyReachTheUpdateStatus)
     EXPECT_EQ (editor.getNewestVersion(), "1.0.6");
 }
 
+TEST_F (EditorUpdateCheckTest, TheCheckForUpdatesActionStartsACheck)
+{
+    TestEditor editor (processor);
+    editor.handleOverlayAction (OverlayActions::Action::checkForUpdate, nullptr);
+    EXPECT_TRUE (editor.isCheckingForUpdate());
+
+    ASSERT_TRUE (runMessageLoopUntil ([&editor] { return ! editor.isCheckingForUpdate(); }, fetchTimeoutMs));
+    runMessageLoop (50);
+    EXPECT_EQ (versionRequests().size(), 1);
+    EXPECT_EQ (editor.getNewestVersion(), "1.0.5");
+}
+
 TEST_F (EditorUpdateCheckTest, AnOpenSettingsDialogShowsTheOutcome)
 {
     edtest::ScopedXErrorsIgnored xErrors;   // the dialog is a window of its own on the bare display

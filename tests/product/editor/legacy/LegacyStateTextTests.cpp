@@ -116,6 +116,23 @@ namespace
         }
     }
 
+    TEST (LegacyStateText, OverlongUtf8FormsAreReadSafely)
+    {
+        // A pasted string may hold overlong forms (C0 9B for ESC, C1 81 for 'A'); the sanitizer
+        // builds see a read or write past a buffer here.
+        const char bytes[] = "<VNLKavorok Name=\"\xc1\x81\xc0\x9b\" CompressorMode=\"0.35\"/>";
+        auto text = juce::String::fromUTF8 (bytes);
+        const auto original = text;
+
+        if (LegacyStateText::convert (text))
+            EXPECT_TRUE (text.startsWith ("<VNLKavorXQ " + row3)) << text;
+        else
+            EXPECT_EQ (text, original);
+
+        auto cut = juce::String::fromUTF8 ("<VNLKavorok CompressorMode=\"\xc0\x9b\x16");
+        EXPECT_FALSE (LegacyStateText::convert (cut));
+    }
+
     TEST (LegacyStateText, ModeSelectsItsRowAndOldAttributesFollow)
     {
         // Row = integer part of mode x 10, limited to 0..10; its attack shape is row / 10.
