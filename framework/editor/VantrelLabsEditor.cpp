@@ -291,6 +291,7 @@ void VantrelLabsEditor::updateFrame()
     takePlaybackRestart();
     takeLatencyChange();
     showUpdateBannerWhenDue();
+    refreshHelpRegions();
     rebindSlidersWithChangedDefaults (registeredSliders);
 
     // The meter values the product editor asked for during this frame.
@@ -799,6 +800,10 @@ void VantrelLabsEditor::buttonClicked (juce::Button* button)
             hub->copyBToA();
 
         vnlProcessor.sendChangedParametersToHost();
+    }
+    else if (button == &helpButton)
+    {
+        toggleHelp();
     }
     else if (button == &productPageButton)
     {

@@ -8,6 +8,7 @@
 #include "framework/editor/lookandfeel/LookAndFeelToolbarSymbol.h"
 #include "framework/editor/RegisteredSlider.h"
 #include "framework/editor/overlays/AsyncUrl.h"
+#include "framework/editor/overlays/DynamicHelpOverlay.h"
 #include "framework/editor/overlays/OverlayHost.h"
 #include "framework/editor/overlays/PresetComboBox.h"
 
@@ -86,6 +87,9 @@ public:
     /** A known action from one of our overlays; openDialogOverlay is the open dialog's content
         (nullptr when none), for actions that may only come from a dialog of one class. */
     virtual void handleOverlayAction (OverlayActions::Action action, WindowOverlay* openDialogOverlay);
+    /** Clears help's regions and registers the toolbar's; products add their controls after
+        calling this. While help is open it runs every frame, so the regions follow the layout. */
+    virtual void registerHelpRegions (DynamicHelpOverlay& help);
 
     //==============================================================================
     // Dialogs, the banner and the full-window overlay (at most one of each)
@@ -108,6 +112,10 @@ public:
     void showComponentOverlay (std::unique_ptr<AbstractOverlay> overlay);
     void hideComponentOverlay();
     AbstractOverlay* getComponentOverlay() const noexcept { return overlayHost.getComponentOverlay(); }
+    /** The inline help while it is open, else nullptr. */
+    DynamicHelpOverlay* getHelpOverlay() const noexcept;
+    /** Whether control tooltips may show (not while inline help covers the window). */
+    bool areTooltipsEnabled() const noexcept              { return tooltipWindow.isEnabled(); }
 
     /** The settings dialog (the toolbar's settings button): filled from the current preferences
         and shown in place of any open dialog. */
@@ -365,6 +373,10 @@ private:
     /** A settings action, only when the open dialog is the settings dialog: reads the dialog
         and applies the value (VantrelLabsEditorSettings.cpp). */
     void handleSettingsAction (OverlayActions::Action action, WindowOverlay* openDialogOverlay);
+    /** The help button is a toggle: on opens inline help (tooltips off), off closes it. */
+    void toggleHelp();
+    /** While help is open its regions are registered again every frame. */
+    void refreshHelpRegions();
     /** The preset box's items: the dialog each opens, or the revert. */
     void handlePresetMenuResult (int menuItemId);
     /** A preset dialog's result, performed only when the open dialog is the one that sends it. */

@@ -64,6 +64,8 @@ public:
     void buttonClicked (juce::Button* button) override;
     void comboBoxChanged (juce::ComboBox* comboBox) override;
     void handleMenuResult (int menuItemId) override;
+    /** The toolbar's regions, then one per control, keyed by the control's help id. */
+    void registerHelpRegions (DynamicHelpOverlay& help) override;
 
     void meterRangeChanged (MeterBackground* background) override;
     void meterModeChanged (MeterBackground* background) override;
