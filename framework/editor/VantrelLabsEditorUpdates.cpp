@@ -59,10 +59,12 @@ void VantrelLabsEditor::urlTextLoaded (AsyncUrl& fetcher)
     const auto version = UpdateCheck::readVersionReply (fetcher.getBody());
 
     // "Unknown", an error page served with a success status, anything but a version: no update,
-    // and nothing of it is stored or shown.
+    // and nothing of it is stored or shown. The check is over all the same: an open settings
+    // dialog stops saying it is searching.
     if (version.isEmpty())
     {
         updateAvailable = false;
+        setUpdateStatus ({});
         return;
     }
 

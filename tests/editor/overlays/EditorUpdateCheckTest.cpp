@@ -167,6 +167,14 @@ TEST_F (EditorUpdateCheckTest, AnOpenSettingsDialogShowsTheOutcome)
     checkAndWait (editor);
     EXPECT_EQ (settings->updateStatusText.getText(), "Can't check update, http error status: 404\n");
 
+    // A reply without a version ends the search too, and shows what is known.
+    settings->checkUpdatesButton.triggerClick();
+    server.setVersionReply ("Unknown product");
+    ASSERT_TRUE (runMessageLoopUntil ([&editor] { return editor.isCheckingForUpdate(); }, 2000));
+    ASSERT_TRUE (runMessageLoopUntil ([&editor] { return ! editor.isCheckingForUpdate(); }, fetchTimeoutMs));
+    runMessageLoop (50);
+    EXPECT_EQ (settings->updateStatusText.getText(), "Haven't searched for updates yet");
+
     server.setVersionReply ("1.0.7");
     checkAndWait (editor);
     EXPECT_TRUE (settings->updateStatusText.getText().contains ("1.0.7")) << settings->updateStatusText.getText();
