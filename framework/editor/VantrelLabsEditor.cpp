@@ -3,6 +3,7 @@
 #include "framework/editor/EditorRegistry.h"
 #include "framework/editor/ParamManagerComponent.h"
 #include "framework/editor/SliderBehaviour.h"
+#include "framework/editor/overlays/EditInstanceNameOverlay.h"
 #include "framework/editor/UrlLauncher.h"
 #include "framework/params/ParamHub.h"
 #include "framework/params/ParamManager.h"
@@ -93,6 +94,7 @@ VantrelLabsEditor::VantrelLabsEditor (VantrelLabsAudioProcessor& processorToEdit
     setOpaque (true);
     setPaintingIsUnclipped (false);
     bannerKind = false;
+    updateFetcher.addListener (this);
 
     toolbarHeight = roundedScaled ((float) designToolbarHeight, uiScale);
     readUiScaleAtOpening();
@@ -138,6 +140,9 @@ VantrelLabsEditor::VantrelLabsEditor (VantrelLabsAudioProcessor& processorToEdit
 
 VantrelLabsEditor::~VantrelLabsEditor()
 {
+    // A running update check ends without reporting; the fetcher waits for its thread when it
+    // goes, and the cancel makes that short.
+    updateFetcher.cancel();
     frameClock.stopThread (clockStopTimeoutMs);
 
     // A frame of this editor may still be running: wait for it, unless it runs on this very
@@ -269,6 +274,8 @@ void VantrelLabsEditor::updateFrame()
             curtain.setAlpha (0.5f);
         else if (frameCount == 4)
             removeChildComponent (&curtain);
+        else if (frameCount == 30)
+            checkForUpdateAtOpening();
     }
 
     takeConfigurationChange();
@@ -283,6 +290,7 @@ void VantrelLabsEditor::updateFrame()
     updateControlStates();
     takePlaybackRestart();
     takeLatencyChange();
+    showUpdateBannerWhenDue();
     refreshHelpRegions();
     rebindSlidersWithChangedDefaults (registeredSliders);
 
@@ -337,7 +345,12 @@ void VantrelLabsEditor::addSharedMenuItems (juce::PopupMenu& menu) const
     menu.addItem (scale100MenuId, "100%", true, uiScale == 1.0f);
     menu.addItem (scale125MenuId, "125%", true, uiScale == 1.25f);
     menu.addItem (scale150MenuId, "150%", true, uiScale == 1.5f);
-    // The instance name and the state copy, paste and share items come with their dialogs.
+    menu.addSeparator();
+    menu.addItem (instanceNameMenuId, "Instance: " + vnlProcessor.getInstanceName());
+    menu.addSeparator();
+    menu.addItem (copyStateMenuId, "Copy State (Ctrl+C)");
+    menu.addItem (pasteStateMenuId, "Paste State (Ctrl+V)");
+    menu.addItem (shareStateMenuId, "Share State...");
 }
 
 void VantrelLabsEditor::showContextMenu (const juce::MouseEvent& event, juce::PopupMenu& menu)
@@ -386,9 +399,6 @@ void VantrelLabsEditor::applyUiScale()
             slider->setUiScale (uiScale);
 }
 
-void VantrelLabsEditor::copyStateToClipboard()   {}
-void VantrelLabsEditor::convertPastedStateText (juce::String&)   {}
-void VantrelLabsEditor::pasteStateFromClipboard()   {}
 void VantrelLabsEditor::updateControlStates()   {}
 void VantrelLabsEditor::applySliderMode (int sliderMode, int sensitivity, int incrementMode)
 {
@@ -529,6 +539,12 @@ void VantrelLabsEditor::handleMenuResult (int menuItemId)
         case scale100MenuId:   setUiScale (1.0f); break;
         case scale125MenuId:   setUiScale (1.25f); break;
         case scale150MenuId:   setUiScale (1.5f); break;
+        case copyStateMenuId:  copyStateToClipboard(); break;
+        case pasteStateMenuId: pasteStateFromClipboard(); break;
+        case shareStateMenuId: showShareDialog(); break;
+        case instanceNameMenuId:
+            showOverlay (std::make_unique<EditInstanceNameOverlay> ("RENAME INSTANCE", vnlProcessor));
+            break;
 
         case PresetComboBox::resetItem:
         case PresetComboBox::saveAsNewItem:
@@ -561,6 +577,8 @@ void VantrelLabsEditor::handleOverlayAction (OverlayActions::Action action, Wind
         case OverlayActions::Action::revertDefaultPreset:
         case OverlayActions::Action::overwriteDefaultPreset:   handlePresetAction (action, openDialogOverlay); break;
 
+        case OverlayActions::Action::checkForUpdate:   checkForUpdate(); break;
+        case OverlayActions::Action::downloadUpdate:   UrlLauncher::open (getProductPageUrl()); break;
         default:   break;
     }
 }

@@ -7,6 +7,7 @@
 #include "framework/editor/lookandfeel/LookAndFeelToolbarBA.h"
 #include "framework/editor/lookandfeel/LookAndFeelToolbarSymbol.h"
 #include "framework/editor/RegisteredSlider.h"
+#include "framework/editor/overlays/AsyncUrl.h"
 #include "framework/editor/overlays/DynamicHelpOverlay.h"
 #include "framework/editor/overlays/OverlayHost.h"
 #include "framework/editor/overlays/PresetComboBox.h"
@@ -38,7 +39,8 @@ class VantrelLabsEditor : public juce::AudioProcessorEditor,
                           public juce::ComboBox::Listener,
                           public juce::ChangeListener,
                           public juce::KeyListener,
-                          public juce::ActionListener
+                          public juce::ActionListener,
+                          public AsyncUrl::Listener
 {
 public:
     explicit VantrelLabsEditor (VantrelLabsAudioProcessor& processor);
@@ -59,9 +61,13 @@ public:
     void addSharedMenuItems (juce::PopupMenu& menu) const;
 
     /** Menu ids of the shared items (one id space with the preset box's menu and the product's). */
+    static constexpr int copyStateMenuId = 5;
+    static constexpr int pasteStateMenuId = 6;
+    static constexpr int shareStateMenuId = 7;
     static constexpr int scale100MenuId = 20;
     static constexpr int scale125MenuId = 21;
     static constexpr int scale150MenuId = 22;
+    static constexpr int instanceNameMenuId = 99;
 
     /** Snaps to 1.0, 1.25 or 1.5, resizes the window (baseWidth x baseHeight below the toolbar,
         scaled) and stores the scale in the configuration. */
@@ -127,6 +133,32 @@ public:
     static juce::URL getProductPageUrl();
     /** The maker's web site (the product pages are below it). */
     static constexpr const char* makerSiteAddress = "https://www.vantrellabs.com";
+
+    //==============================================================================
+    // State clipboard and update check (VantrelLabsEditorClipboard.cpp, VantrelLabsEditorUpdates.cpp)
+
+    /** The current state as clipboard text: one line of XML, the state tag, no declaration. */
+    juce::String getStateText() const;
+
+    /** Applies pasted state text (after convertPastedStateText) as one undoable step; a share
+        code's preset name becomes a user preset when a slot is free. False, with nothing
+        changed, for text that is not a state of ours. */
+    bool loadPastedState (const juce::String& text);
+
+    /** Starts a fetch of the newest version unless one is running. */
+    void checkForUpdate();
+    /** Recomputes the update flag and the newest version from the configuration. */
+    void refreshUpdateAvailable();
+    bool isUpdateAvailable() const noexcept                { return updateAvailable; }
+    /** The version server: the configuration's host when it is a plain host name, else ours. */
+    juce::String getVersionServerHost();
+    /** The last check's outcome for the settings dialog's Updates page (which an open dialog
+        is given at once): empty, or the last fetch's failure. */
+    const juce::String& getUpdateStatus() const noexcept   { return updateStatus; }
+    bool isCheckingForUpdate() const                       { return updateFetcher.isFetching(); }
+
+    void urlTextLoaded (AsyncUrl& fetcher) override;
+    void urlFailed (AsyncUrl& fetcher, const juce::String& errorText) override;
 
     //==============================================================================
     // juce::Component, juce::AudioProcessorEditor and the listeners
@@ -296,7 +328,8 @@ private:
     juce::String newestVersion;
     bool updateAvailable = false;
     TimerThread frameClock;
-    // updateFetcher (AsyncUrl) comes with the update check.
+    AsyncUrl updateFetcher;
+    juce::String updateStatus;
     int toolbarHeight = 0;
     float uiScale = 1.0f;
     juce::Array<RegisteredSlider*> registeredSliders;
@@ -350,6 +383,12 @@ private:
     void handlePresetAction (OverlayActions::Action action, WindowOverlay* openDialogOverlay);
     /** The mouse preferences reach the sliders on the first frame and whenever one changes. */
     void takeSliderModeChange();
+    void checkForUpdateAtOpening();
+    /** Announces a known newer version, at most once a day over all instances. */
+    void showUpdateBannerWhenDue();
+    void setUpdateStatus (const juce::String& statusText);
+    void showShareDialog();
+
     /** The parameter a bound slider edits, or -1 (an unbound slider, or none of ours). */
     static int boundParameterIndex (juce::Slider* slider);
 

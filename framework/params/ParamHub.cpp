@@ -244,6 +244,14 @@ void ParamHub::exportCurrentValues (juce::XmlElement& element) const
     paramManager->exportCurrentValues (element);
 }
 
+void ParamHub::applyExportedValues (const juce::XmlElement& element)
+{
+    const juce::ScopedLock lock (hubLock);
+    pushStateStep (PresetValues);
+    paramManager->applyExportedValues (element);
+    refreshPresetFlags();
+}
+
 //==============================================================================
 void ParamHub::selectABState (bool useB)
 {

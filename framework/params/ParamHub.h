@@ -74,6 +74,8 @@ public:
     /** Any of the slots, compared in lower case. */
     bool hasPresetNamed (const juce::String& name) const;
     void exportCurrentValues (juce::XmlElement& element) const;
+    /** Applies exported values (a pasted state) as one undoable step, like loading a preset. */
+    void applyExportedValues (const juce::XmlElement& element);
 
     void selectA();
     void selectB();

@@ -87,6 +87,11 @@ public:
     /** The live values as display texts plus metadata (no "logical" child). */
     void exportCurrentValues (juce::XmlElement& element) const;
 
+    /** Applies what exportCurrentValues wrote (the clipboard's state): values read as a preset
+        is read (bounded, limited to each range), parameters the element leaves out keep their
+        values, the defaults stay. */
+    void applyExportedValues (const juce::XmlElement& element);
+
     void loadBankXml (const juce::XmlElement& root);
     void readPresetSlot (PresetSlot& slot, const juce::XmlElement& values);
     void writePresetSlot (const PresetSlot& slot, juce::XmlElement& element, bool withLogical) const;

@@ -192,6 +192,19 @@ void ParamManager::exportCurrentValues (juce::XmlElement& element) const
     writePresetSlot (slot, element, false);
 }
 
+void ParamManager::applyExportedValues (const juce::XmlElement& element)
+{
+    // The current slot gives the reference values, so applying keeps every default as it is.
+    PresetSlot slot (getCount());
+
+    if (getBankSize() > 0)
+        slot.copyFrom (getCurrentSlot());
+
+    captureValues (slot);
+    readPresetSlot (slot, element);
+    applyPresetSlot (slot, false, true);
+}
+
 //==============================================================================
 void ParamManager::loadBankXml (const juce::XmlElement& root)
 {

@@ -1,5 +1,7 @@
 #include "product/editor/LegacyStateText.h"
 
+#include "framework/params/DecimalText.h"
+#include "framework/params/XmlTextCheck.h"
 #include "framework/processor/VantrelLabsAudioProcessor.h"
 #include "product/processor/LegacyModeConversion.h"
 
@@ -28,7 +30,14 @@ namespace
 
     std::u32string toU32 (const juce::String& text)
     {
-        return std::u32string (reinterpret_cast<const char32_t*> (text.toUTF32().getAddress()));
+        // Character by character: JUCE's toUTF32 sizes its buffer by a count that an overlong
+        // UTF-8 form (which a pasted text may hold) throws off, and writes past its end.
+        std::u32string result;
+
+        for (auto p = text.getCharPointer(); ! p.isEmpty();)
+            result.push_back ((char32_t) p.getAndAdvance());
+
+        return result;
     }
 
     juce::String fromU32 (const std::u32string& text)
@@ -158,9 +167,15 @@ namespace
     /** The converted text must read as one element of ours whose attributes are all distinct. */
     bool isWellFormedState (const juce::String& text, const juce::String& tag)
     {
-        const auto element = juce::parseXML (text);
+        if (! isReadableByJuceParser (text))
+            return false;
 
-        if (element == nullptr || ! element->hasTagName (tag))
+        // Strictly: JUCE's reader makes an element of text with errors too (a broken character
+        // reference, say) and only reports them.
+        juce::XmlDocument document (text);
+        const auto element = document.getDocumentElement();
+
+        if (element == nullptr || document.getLastParseError().isNotEmpty() || element->getTagName() != tag)
             return false;
 
         juce::StringArray names;
@@ -201,9 +216,11 @@ namespace LegacyStateText
         if (valueText.isEmpty())
             return false;
 
-        const auto mode = valueText.getDoubleValue();
+        // Read as JUCE reads a number, without its overflow on an endless exponent; nan, inf and
+        // numbers past the double range are no mode.
+        double mode = 0.0;
 
-        if (! std::isfinite (mode))
+        if (! readDecimalText (valueText, mode))
             return false;
 
         const auto modeText = makeLegacyModeAttributes (mode);

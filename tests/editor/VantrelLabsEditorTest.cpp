@@ -361,7 +361,7 @@ TEST_F (EditorBaseTest, TheContextMenuOffersTheThreeScalesAndItsResultsSetThem)
             if (item.itemID == 0)
                 continue;
 
-            ++items;
+            items += (item.itemID >= 20 && item.itemID <= 22) ? 1 : 0;
             EXPECT_EQ (item.isTicked, item.itemID == c.menuId) << "item " << item.itemID;
             ticked += item.isTicked ? 1 : 0;
         }

@@ -5,7 +5,9 @@
 
 #include "FuzzSupport.h"
 
+#include "framework/editor/PastedStateText.h"
 #include "framework/editor/overlays/LocalDataManager.h"
+#include "framework/editor/overlays/SharePresetOverlay.h"
 #include "framework/params/GlobalParamList.h"
 #include "framework/params/ParamManager.h"
 #include "framework/params/ParamHub.h"
@@ -127,6 +129,36 @@ namespace
                        (std::uint8_t) entries[i].index, entries[i].builtInText);
     }
 
+    /** The editor's clipboard text, a share code with a name, and the older product's text
+        made from them (its tag, one mode attribute, with and without an end tag). */
+    void writeClipboardSeeds (VantrelLabsAudioProcessor& processor)
+    {
+        auto& hub = processor.getHub();
+        juce::XmlElement element (VantrelLabsAudioProcessor::stateRootTag);
+        hub.exportCurrentValues (element);
+        const auto state = PastedStateText::toText (element);
+        const auto code = SharePresetOverlay::buildShareCode (state, "Bass (2) +3");
+
+        const auto writeText = [] (const juce::String& target, const juce::String& name, const juce::String& text)
+        {
+            writeSeed (target, name, text.toRawUTF8(), text.getNumBytesAsUTF8());
+        };
+
+        writeText ("pasted_state", "copied", state);
+        writeText ("pasted_state", "share-code", code);
+        writeText ("pasted_state", "declared-with-end-tag",
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       + element.toString (juce::XmlElement::TextFormat().withoutHeader()).replace ("/>", "></" + element.getTagName() + ">"));
+
+        const auto legacy = state.replace ("<" + element.getTagName(), "<VNLKavorok CompressorMode=\"0.35\"");
+        writeText ("legacy_text", "self-closing", legacy);
+        writeText ("legacy_text", "end-tag", legacy.replace ("/>", "></VNLKavorok>"));
+        writeText ("legacy_text", "declared-mode-last",
+                   "<?xml version=\"1.0\"?>\n" + state.replace ("<" + element.getTagName(), "<VNLKavorok")
+                                                      .replace ("/>", " CompressorMode=\"1\"/>"));
+        writeText ("legacy_text", "share-code", code);
+    }
+
     /** The local data import's records form: first byte, then "name\ncontent" records split by zero bytes. */
     juce::MemoryBlock makeRecords (std::uint8_t first, const juce::StringArray& records)
     {
@@ -238,5 +270,6 @@ int main (int argc, char** argv)
     auto& processor = fuzzsupport::getProcessor();
     writeStateSeeds (processor);
     writeTextSeeds (processor);
+    writeClipboardSeeds (processor);
     return 0;
 }

@@ -81,6 +81,17 @@ namespace
         return image;
     }
 
+    // Whether the X server shows the window (mapped, and its parents too): only then does it
+    // hand out the window's pixels.
+    bool isViewable (::Window window)
+    {
+        std::unique_ptr<Display, decltype (&XCloseDisplay)> display (XOpenDisplay (nullptr), &XCloseDisplay);
+        XWindowAttributes attributes {};
+
+        return display != nullptr && XGetWindowAttributes (display.get(), window, &attributes) != 0
+            && attributes.map_state == IsViewable;
+    }
+
     // Without a window manager some of the atoms JUCE asks about do not exist, and X reports an
     // error for each. JUCE installs its forgiving X error handlers only inside a JUCEApplication,
     // which kavor-host is not, so Xlib's default handler would end the process: these harmless
@@ -220,10 +231,19 @@ bool writeEditorSnapshot (juce::AudioPluginInstance& plugin, const juce::File& p
     juce::Image image;
 
     if (auto* peer = editor->getPeer())
-        image = grabWindow ((::Window) (juce::pointer_sized_uint) peer->getNativeHandle(),
-                            editor->getWidth(), editor->getHeight(), errorMessage);
+    {
+        const auto window = (::Window) (juce::pointer_sized_uint) peer->getNativeHandle();
+
+        // On a busy machine the server may map the window well after the frames have settled.
+        for (int wait = 0; wait < 100 && ! isViewable (window); ++wait)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+
+        image = grabWindow (window, editor->getWidth(), editor->getHeight(), errorMessage);
+    }
     else
+    {
         errorMessage = "the editor window did not open";
+    }
 
     // The host closes the editor before the plug-in goes.
     editor.reset();

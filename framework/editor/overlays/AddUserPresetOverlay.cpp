@@ -3,8 +3,7 @@
 #include "framework/editor/lookandfeel/SharedFonts.h"
 #include "framework/params/ParamHub.h"
 
-const char* const AddUserPresetOverlay::allowedCharacters
-    = "1234567890abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ ()-+,";
+const char* const AddUserPresetOverlay::allowedCharacters = BetterTextEditor::nameCharacters;
 
 AddUserPresetOverlay::AddUserPresetOverlay (const juce::String& titleText, ParamHub* hubToCheck)
     : AddUserPresetOverlay (titleText, hubToCheck, "Create preset", "addUserPresetOverlay_",

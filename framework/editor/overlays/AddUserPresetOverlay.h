@@ -35,7 +35,7 @@ public:
     /** Empty until the user confirms. */
     const juce::String& getPresetName() const noexcept   { return presetName; }
 
-    static constexpr int maxNameLength = 32;
+    static constexpr int maxNameLength = BetterTextEditor::maxNameLength;
     static const char* const allowedCharacters;
 
     BetterTextEditor nameEditor;

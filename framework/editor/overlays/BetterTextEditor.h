@@ -16,6 +16,12 @@ class BetterTextEditor : public juce::TextEditor
 public:
     explicit BetterTextEditor (const juce::String& componentName);
 
+    /** What the dialogs' name fields accept (instance and preset names): short, and nothing that
+        could break the XML or the menus the names end up in. */
+    static constexpr int maxNameLength = 32;
+    static constexpr const char* nameCharacters
+        = "1234567890abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ ()-+,";
+
     void focusGained (FocusChangeType cause) override;
     void focusLost (FocusChangeType cause) override;
 

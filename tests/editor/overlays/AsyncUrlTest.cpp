@@ -1,3 +1,5 @@
+#include "LocalHttpsServer.h"
+
 #include "framework/editor/overlays/AsyncUrl.h"
 
 #include <gtest/gtest.h>
@@ -7,76 +9,17 @@
 #include <memory>
 #include <vector>
 
-extern "C" void kavorTestTrustCertificateFile (const char* path);
-
 namespace
 {
     /** How long a cancelled fetch may take to end at most: well below the 60 s the server holds
         a stalled reply, and well above one step of the network stream on a loaded machine. */
     constexpr juce::uint32 cancelBoundMs = 10000;
 
-    /** The local HTTPS server of https_test_server.py, with a certificate made for this run. */
-    class LocalHttpsServer
-    {
-    public:
-        LocalHttpsServer()
-        {
-            // A name of its own: ctest runs each test in its own process, several at once, and two
-            // servers sharing a folder would read each other's port and delete each other's log.
-            folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                         .getNonexistentChildFile ("vnl-https-test-" + juce::Uuid().toString(), {}, false);
-            folder.createDirectory();
+    using urltest::LocalHttpsServer;
 
-            if (! process.start (juce::StringArray { "python3", VNL_HTTPS_TEST_SERVER, folder.getFullPathName() }, 0))
-                return;
-
-            const auto portFile = folder.getChildFile ("port");
-
-            for (int i = 0; i < 600 && ! portFile.existsAsFile(); ++i)
-                juce::Thread::sleep (50);
-
-            port = portFile.loadFileAsString().getIntValue();
-
-            if (port > 0)
-                kavorTestTrustCertificateFile (folder.getChildFile ("certificate.pem").getFullPathName().toRawUTF8());
-        }
-
-        ~LocalHttpsServer()
-        {
-            process.kill();
-            kavorTestTrustCertificateFile (nullptr);
-            folder.deleteRecursively();
-        }
-
-        bool isUp() const { return port > 0; }
-
-        juce::URL url (const juce::String& path) const
-        {
-            return juce::URL ("https://127.0.0.1:" + juce::String (port) + path);
-        }
-
-        juce::StringArray requests() const
-        {
-            juce::StringArray lines;
-            lines.addLines (folder.getChildFile ("requests.log").loadFileAsString());
-            lines.removeEmptyStrings();
-            return lines;
-        }
-
-    private:
-        juce::File folder;
-        juce::ChildProcess process;
-        int port = 0;
-    };
-
-    /** A port on 127.0.0.1 where nothing listens. */
     juce::URL refusedUrl()
     {
-        juce::StreamingSocket socket;
-        socket.createListener (0, "127.0.0.1");
-        const auto port = socket.getBoundPort();
-        socket.close();
-        return juce::URL ("https://127.0.0.1:" + juce::String (port) + "/api/version.php");
+        return juce::URL ("https://127.0.0.1:" + juce::String (urltest::refusedPort()) + "/api/version.php");
     }
 
     struct Call

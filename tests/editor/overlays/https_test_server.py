@@ -5,7 +5,9 @@ Usage: https_test_server.py FOLDER
 
 Makes a self-signed certificate for 127.0.0.1 in FOLDER (certificate.pem) with openssl, serves
 the replies below on a free port, writes that port to FOLDER/port once it listens and appends
-every request's path to FOLDER/requests.log. It stops by itself after two and a half minutes at
+every request's path to FOLDER/requests.log. The version reply can be changed while the server
+runs: FOLDER/version_reply holds its body, FOLDER/version_status its status, and while
+FOLDER/version_stall exists the reply stalls. It stops by itself after two and a half minutes at
 the latest, so that a test that dies cannot leave it behind.
 """
 
@@ -49,6 +51,28 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(body)
 
+    def stall(self):
+        deadline = time.monotonic() + STALL_SECONDS
+        while time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.reply(200, b"late")
+
+    def version_reply(self):
+        def setting(name):
+            path = os.path.join(self.server.folder, name)
+            if not os.path.exists(path):
+                return None
+            with open(path, "rb") as f:
+                return f.read()
+
+        if setting("version_stall") is not None:
+            self.stall()
+            return
+
+        body = setting("version_reply")
+        status = setting("version_status")
+        self.reply(int(status) if status else 200, b"1.0.5" if body is None else body)
+
     def do_GET(self):
         with open(os.path.join(self.server.folder, "requests.log"), "a") as log:
             log.write(self.path + "\n")
@@ -56,7 +80,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         path = self.path.split("?")[0]
 
         if path == "/api/version.php":
-            self.reply(200, b"1.0.5")
+            self.version_reply()
         elif path == "/missing":
             self.reply(404, b"<html><body>Not here</body></html>")
         elif path == "/empty":
@@ -71,10 +95,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             time.sleep(0.3)
             self.reply(200, b"slow")
         elif path == "/stall":
-            deadline = time.monotonic() + STALL_SECONDS
-            while time.monotonic() < deadline:
-                time.sleep(0.05)
-            self.reply(200, b"late")
+            self.stall()
         else:
             self.reply(400, b"bad request")
 

@@ -24,6 +24,13 @@ namespace
         SettingsDialogTest()
         {
             editor.setFrameRate (5);
+
+            // The Updates page's button starts the editor's update check: it goes to a local port
+            // that takes the connection and never answers, so no test reaches the network and a
+            // check stays under way ("Searching...") until the editor cancels it as it closes.
+            silentVersionServer.createListener (0, "127.0.0.1");
+            processor.getHub().setConfigValue ("version_server", "host",
+                                               "127.0.0.1:" + juce::String (silentVersionServer.getBoundPort()));
         }
 
         ~SettingsDialogTest() override
@@ -94,6 +101,7 @@ namespace
                                                        opened.add (url.toString (true));
                                                        return true;
                                                    } };
+        juce::StreamingSocket silentVersionServer;
         edtest::EditorTestProcessor processor;
         edtest::TestEditor editor { processor };
         dlgtest::MessageLog log;

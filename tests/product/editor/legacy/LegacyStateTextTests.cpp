@@ -66,6 +66,7 @@ namespace
             { "mode NaN", "<VNLKavorok CompressorMode=\"nan\"/>", false, {} },
             { "mode infinite", "<VNLKavorok CompressorMode=\"inf\"/>", false, {} },
             { "mode overflowing", "<VNLKavorok CompressorMode=\"-1e999\"/>", false, {} },
+            { "mode with an endless exponent", "<VNLKavorok CompressorMode=\"0.3e99999999999999\"/>", false, {} },
             { "mode marker at the end", "<VNLKavorok CompressorMode=\"", false, {} },
             { "legacy tag alone", "<VNLKavorok", false, {} },
             { "longer tag name", "<VNLKavorokX CompressorMode=\"0.5\"/>", false, {} },
@@ -75,6 +76,8 @@ namespace
             { "end tag of another element", "<VNLKavorok CompressorMode=\"0.5\"></VNLKavorXQX>", false, {} },
             { "end tag missing", "<VNLKavorok CompressorMode=\"0.5\"><a/>", false, {} },
             { "text after the element", "<VNLKavorok CompressorMode=\"0.5\"/><VNLKavorXQ/>", false, {} },
+            { "broken character reference", "<VNLKavorok CompressorMode=\"0.5\" Source=\"&#xective\"/>", false, {} },
+            { "unknown entity", "<VNLKavorok CompressorMode=\"0.5\" Source=\"&nbsp;\"/>", false, {} },
             { "start tag never closed", "<VNLKavorok CompressorMode=\"0.5\" A=\"1\"", false, {} },
             { "too long", "<VNLKavorok CompressorMode=\"0.5\" Pad=\"" + padding + "\"/>", false, {} },
             { "deep nesting within the bound",
@@ -111,6 +114,23 @@ namespace
                 EXPECT_TRUE (names.addIfNotAlreadyThere (element->getAttributeName (i)))
                     << c.name << ": " << element->getAttributeName (i) << " twice";
         }
+    }
+
+    TEST (LegacyStateText, OverlongUtf8FormsAreReadSafely)
+    {
+        // A pasted string may hold overlong forms (C0 9B for ESC, C1 81 for 'A'); the sanitizer
+        // builds see a read or write past a buffer here.
+        const char bytes[] = "<VNLKavorok Name=\"\xc1\x81\xc0\x9b\" CompressorMode=\"0.35\"/>";
+        auto text = juce::String::fromUTF8 (bytes);
+        const auto original = text;
+
+        if (LegacyStateText::convert (text))
+            EXPECT_TRUE (text.startsWith ("<VNLKavorXQ " + row3)) << text;
+        else
+            EXPECT_EQ (text, original);
+
+        auto cut = juce::String::fromUTF8 ("<VNLKavorok CompressorMode=\"\xc0\x9b\x16");
+        EXPECT_FALSE (LegacyStateText::convert (cut));
     }
 
     TEST (LegacyStateText, ModeSelectsItsRowAndOldAttributesFollow)
