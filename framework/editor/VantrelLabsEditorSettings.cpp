@@ -4,6 +4,7 @@
 
 #include "framework/editor/VantrelLabsEditor.h"
 
+#include "framework/editor/overlays/LocalDataPage.h"
 #include "framework/editor/overlays/SettingsOverlay.h"
 #include "framework/editor/overlays/SettingsTexts.h"
 #include "framework/params/GlobalParamList.h"
@@ -37,6 +38,7 @@ void VantrelLabsEditor::openSettings()
 
     auto overlay = std::make_unique<SettingsOverlay> ("SETTINGS", vnlProcessor.wrapperType, hub, this);
     overlay->updateAvailabilityQuery = [this] { return updateAvailable; };
+    overlay->setLocalDataPage (std::make_unique<LocalDataPage>());
     overlay->setValues ((int) preferences.getParam (GlobalParamList::sliderMode)->getValue(),
                         (int) preferences.getParam (GlobalParamList::mouseSensitivity)->getValue(),
                         SettingsTexts::readLeadingDigits (incrementText),

@@ -6,6 +6,7 @@
 
 #include "framework/editor/UrlLauncher.h"
 #include "framework/editor/overlays/SettingsFolderAccess.h"
+#include "framework/editor/overlays/LocalDataPage.h"
 #include "framework/editor/overlays/SettingsOverlay.h"
 #include "framework/params/GlobalParamList.h"
 #include "processor/ConfigTestProfile.h"
@@ -548,6 +549,11 @@ TEST_F (SettingsDialogTest, TheSettingsButtonOpensTheDialogInPlaceOfAnyOther)
     EXPECT_EQ (settings->getTitle(), "SETTINGS");
     EXPECT_EQ (settings->getHub(), &processor.getHub());
     EXPECT_EQ (settings->getEditor(), &editor);
+
+    // The Local Data page comes with its content, at the dialog's scale.
+    auto* localData = dynamic_cast<LocalDataPage*> (settings->getLocalDataPageContent());
+    ASSERT_NE (localData, nullptr);
+    EXPECT_FALSE (localData->getBounds().isEmpty());
 }
 
 TEST_F (SettingsDialogTest, DoubleClickOnAValueBarResetsItAndWritesTheReset)
