@@ -1,5 +1,6 @@
 #include "framework/editor/VantrelLabsEditor.h"
 
+#include "framework/editor/EditorConfigKeys.h"
 #include "framework/editor/EditorRegistry.h"
 #include "framework/editor/ParamManagerComponent.h"
 #include "framework/editor/SliderBehaviour.h"
@@ -13,15 +14,8 @@
 
 namespace
 {
-    const juce::String versionSection ("current_version");
-    const juce::String lastCheckSection ("last_update_check");
-    const juce::String versionKey ("version");
-    const juce::String scaleSection ("ui_scale");
-    const juce::String scaleKey ("scale");
-    const juce::String frameRateSection ("refreshRate");
-    const juce::String frameRateKey ("fps");
-    const juce::String sliderIncrementSection ("sliderIncrement");
-    const juce::String sliderIncrementKey ("mode");
+    namespace keys = EditorConfigKeys;
+
 
     constexpr float smallestUiScale = 1.0f;
     constexpr float largestUiScale = 1.5f;
@@ -178,15 +172,15 @@ void VantrelLabsEditor::readVersionBookkeeping()
 
     // The newest version fetched by the update check; reading it loads the configuration.
     juce::String lastFetched;
-    hub->getConfigValue (lastCheckSection, versionKey, lastFetched);
+    hub->getConfigValue (keys::lastUpdateCheckSection, keys::versionKey, lastFetched);
 
     // After an update of the product an older stored reply must not announce an "update".
     juce::String stored;
 
-    if (! hub->getConfigValue (versionSection, versionKey, stored) || stored != version)
+    if (! hub->getConfigValue (keys::currentVersionSection, keys::versionKey, stored) || stored != version)
     {
-        hub->setConfigValue (versionSection, versionKey, version);
-        hub->setConfigValue (lastCheckSection, versionKey, version);
+        hub->setConfigValue (keys::currentVersionSection, keys::versionKey, version);
+        hub->setConfigValue (keys::lastUpdateCheckSection, keys::versionKey, version);
         lastFetched = version;
     }
 
@@ -197,9 +191,9 @@ void VantrelLabsEditor::readUiScaleAtOpening()
 {
     juce::String text;
 
-    if (! hub->getConfigValue (scaleSection, scaleKey, text) || text.isEmpty())
+    if (! hub->getConfigValue (keys::uiScaleSection, keys::uiScaleKey, text) || text.isEmpty())
     {
-        hub->setConfigValue (scaleSection, scaleKey, "1.0");
+        hub->setConfigValue (keys::uiScaleSection, keys::uiScaleKey, "1.0");
         return;
     }
 
@@ -213,8 +207,8 @@ void VantrelLabsEditor::readFrameRateAtOpening()
     juce::String text;
     juce::uint32 rate = defaultFrameRate;
 
-    if (! hub->getConfigValue (frameRateSection, frameRateKey, text))
-        hub->setConfigValue (frameRateSection, frameRateKey, juce::String (defaultFrameRate));
+    if (! hub->getConfigValue (keys::frameRateSection, keys::frameRateKey, text))
+        hub->setConfigValue (keys::frameRateSection, keys::frameRateKey, juce::String (defaultFrameRate));
     else
         rate = (juce::uint32) text.getIntValue();   // "-5" arrives as a huge rate, which clamps to 100
 
@@ -382,7 +376,7 @@ void VantrelLabsEditor::setUiScale (float scale)
     setSize (size.x, size.y);
 
     // Other open editors follow on their next frame (the configuration change counter rises).
-    hub->setConfigValue (scaleSection, scaleKey, snapped.configText);
+    hub->setConfigValue (keys::uiScaleSection, keys::uiScaleKey, snapped.configText);
     repaint();
 }
 
@@ -417,7 +411,7 @@ void VantrelLabsEditor::takeConfigurationChange()
     juce::String text;
     float scale = 1.0f;
 
-    if (hub->getConfigValue (scaleSection, scaleKey, text))
+    if (hub->getConfigValue (keys::uiScaleSection, keys::uiScaleKey, text))
         scale = juce::jlimit (1.0f, 2.0f, text.replaceCharacter (',', '.').getFloatValue());
 
     if (scale != uiScale)
@@ -529,7 +523,7 @@ void VantrelLabsEditor::takeSliderModeChange()
 
     reapplySliderMode = false;
     juce::String increment;
-    hub->getConfigValue (sliderIncrementSection, sliderIncrementKey, increment);
+    hub->getConfigValue (keys::sliderIncrementSection, keys::sliderIncrementKey, increment);
     applySliderMode ((int) mode->getValue(), (int) sensitivity->getValue(), increment.getIntValue() == 1 ? 1 : 0);
 }
 void VantrelLabsEditor::handleMenuResult (int menuItemId)

@@ -4,6 +4,7 @@
 
 #include "framework/editor/VantrelLabsEditor.h"
 
+#include "framework/editor/EditorConfigKeys.h"
 #include "framework/editor/overlays/LocalDataPage.h"
 #include "framework/editor/overlays/SettingsOverlay.h"
 #include "framework/editor/overlays/SettingsTexts.h"
@@ -14,8 +15,7 @@
 
 namespace
 {
-    const juce::String incrementSection ("sliderIncrement");
-    const juce::String incrementKey ("mode");
+    namespace keys = EditorConfigKeys;
 
     /** Forced, every consumer told. The real value is stored as it is: a trip through the
         normalised float would turn a sensitivity of 150 into 149.99999, which the sliders
@@ -29,7 +29,7 @@ namespace
 void VantrelLabsEditor::openSettings()
 {
     juce::String incrementText;
-    hub->getConfigValue (incrementSection, incrementKey, incrementText);
+    hub->getConfigValue (keys::sliderIncrementSection, keys::sliderIncrementKey, incrementText);
 
     // A latency the host has not taken yet is the one that will apply.
     const int latency = vnlProcessor.takeLatencyChangePending (false) ? vnlProcessor.getRequestedLatency()
@@ -73,7 +73,7 @@ void VantrelLabsEditor::handleSettingsAction (OverlayActions::Action action, Win
             break;
 
         case OverlayActions::Action::changeSliderIncrementMode:
-            hub->setConfigValue (incrementSection, incrementKey, settings->getIncrementToggle() ? "0" : "1");
+            hub->setConfigValue (keys::sliderIncrementSection, keys::sliderIncrementKey, settings->getIncrementToggle() ? "0" : "1");
             reapplySliderMode = true;
             break;
 

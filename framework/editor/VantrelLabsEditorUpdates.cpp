@@ -4,6 +4,7 @@
 
 #include "framework/editor/VantrelLabsEditor.h"
 
+#include "framework/editor/EditorConfigKeys.h"
 #include "framework/editor/UpdateCheck.h"
 #include "framework/editor/overlays/SettingsOverlay.h"
 #include "framework/params/GlobalParamList.h"
@@ -13,10 +14,8 @@
 
 namespace
 {
-    const juce::String lastCheckSection ("last_update_check");
-    const juce::String versionKey ("version");
-    const juce::String timeKey ("time");
-    const juce::String popupTimeKey ("last_popup_time");
+    namespace keys = EditorConfigKeys;
+
 
     constexpr int bannerPhaseCycle = 200;
     constexpr int bannerPhase = 100;
@@ -68,8 +67,8 @@ void VantrelLabsEditor::urlTextLoaded (AsyncUrl& fetcher)
         return;
     }
 
-    hub->setConfigValue (lastCheckSection, versionKey, version);
-    hub->setConfigValue (lastCheckSection, timeKey, juce::String (juce::Time::currentTimeMillis()));
+    hub->setConfigValue (keys::lastUpdateCheckSection, keys::versionKey, version);
+    hub->setConfigValue (keys::lastUpdateCheckSection, keys::timeKey, juce::String (juce::Time::currentTimeMillis()));
     refreshUpdateAvailable();
     setUpdateStatus ({});
 }
@@ -91,7 +90,7 @@ void VantrelLabsEditor::setUpdateStatus (const juce::String& statusText)
 void VantrelLabsEditor::refreshUpdateAvailable()
 {
     juce::String stored;
-    hub->getConfigValue (lastCheckSection, versionKey, stored);
+    hub->getConfigValue (keys::lastUpdateCheckSection, keys::versionKey, stored);
 
     const auto comparison = UpdateCheck::compareWithBuild (stored, vnlProcessor.getVersion());
     updateAvailable = comparison.updateAvailable;
@@ -115,14 +114,14 @@ void VantrelLabsEditor::showUpdateBannerWhenDue()
 
     // Shared by every instance through the configuration: one banner a day, whoever shows it.
     juce::String lastShown;
-    hub->getConfigValue (lastCheckSection, popupTimeKey, lastShown);
+    hub->getConfigValue (keys::lastUpdateCheckSection, keys::popupTimeKey, lastShown);
     const auto now = juce::Time::currentTimeMillis();
 
     // Subtracted from now: a damaged stored time near the largest number must not overflow.
     if (now - bannerIntervalMs <= lastShown.getLargeIntValue())
         return;
 
-    hub->setConfigValue (lastCheckSection, popupTimeKey, juce::String (now));
+    hub->setConfigValue (keys::lastUpdateCheckSection, keys::popupTimeKey, juce::String (now));
     showInfoBanner (bannerColour, "Version " + newestVersion + " now available! Click here to open the product page.",
                     OverlayActions::toString (OverlayActions::Action::downloadUpdate), 0, false);
     updateAvailable = false;

@@ -1,5 +1,6 @@
 #include "framework/editor/overlays/SettingsOverlay.h"
 
+#include "framework/editor/EditorConfigKeys.h"
 #include "framework/editor/UrlLauncher.h"
 #include "framework/editor/VantrelLabsEditor.h"
 #include "framework/editor/lookandfeel/IconFont.h"
@@ -14,16 +15,13 @@
 
 namespace
 {
+    namespace keys = EditorConfigKeys;
+
     // The page shown last by any settings dialog of the process: the next one opens there.
     std::atomic<int> lastSettingsPage { 0 };
 
     const char* const pageNames[] = { "Sliders", "Graphics", "Processing", "Local Data", "Updates", "Help", "About" };
 
-    const juce::String frameRateSection ("refreshRate");
-    const juce::String frameRateKey ("fps");
-    const juce::String lastCheckSection ("last_update_check");
-    const juce::String versionKey ("version");
-    const juce::String timeKey ("time");
 
     constexpr int slidersRadioGroup = 1;
     constexpr int scaleRadioGroup = 22;
@@ -225,7 +223,7 @@ void SettingsOverlay::readFrameRate()
     juce::String text;
 
     // Without an entry the bar keeps its lowest value; the editor writes one when it opens.
-    if (hub != nullptr && hub->getConfigValue (frameRateSection, frameRateKey, text))
+    if (hub != nullptr && hub->getConfigValue (keys::frameRateSection, keys::frameRateKey, text))
         frameRateBar.setValue (juce::jlimit (1, 100, SettingsTexts::readLeadingDigits (text)), juce::dontSendNotification);
 }
 
@@ -292,8 +290,8 @@ void SettingsOverlay::setUpdateStatus (const juce::String& error)
 
     if (hub != nullptr)
     {
-        hub->getConfigValue (lastCheckSection, versionKey, newest);
-        hub->getConfigValue (lastCheckSection, timeKey, checkTime);
+        hub->getConfigValue (keys::lastUpdateCheckSection, keys::versionKey, newest);
+        hub->getConfigValue (keys::lastUpdateCheckSection, keys::timeKey, checkTime);
     }
 
     const auto status = SettingsTexts::makeUpdateStatus (error, newest, checkTime, isUpdateAvailable(),
@@ -473,7 +471,7 @@ void SettingsOverlay::sliderValueChanged (juce::Slider* slider)
     else if (slider == &frameRateBar)
     {
         if (hub != nullptr)
-            hub->setConfigValue (frameRateSection, frameRateKey, juce::String (getFrameRateValue()));
+            hub->setConfigValue (keys::frameRateSection, keys::frameRateKey, juce::String (getFrameRateValue()));
 
         sendActionMessage (OverlayActions::toString (OverlayActions::Action::changeFrameRate));
     }
