@@ -31,8 +31,10 @@ namespace
     protected:
         void SetUp() override
         {
+            // A name of its own: ctest runs these tests as parallel processes, and a shared prefix
+            // let two of them pick the same folder and remove it under each other.
             root = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                       .getNonexistentChildFile ("kavor-folder-test-", {}, false);
+                       .getNonexistentChildFile ("kavor-folder-test-" + juce::Uuid().toString(), {}, false);
             ASSERT_TRUE (root.createDirectory().wasOk());
             setMode (root, 0755);
             folder = root.getChildFile ("Vantrel Labs");
