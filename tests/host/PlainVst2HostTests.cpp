@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -138,6 +139,7 @@ namespace
                                                std::tuple { "bypass off", 2 * second, 2 * second + half } })
         {
             const float step = std::max (Signal::largestStepOf (left, from, to), Signal::largestStepOf (right, from, to));
+            std::printf ("%s: largest step %.5f, the input's own %.5f\n", label, step, signal.largestStep());
             EXPECT_LE (step, allowed) << label << ": a click (input steps reach " << signal.largestStep() << ")";
         }
     }
