@@ -2,11 +2,17 @@
 # the hosting JUCE (tests, tools) through this target, from the same values.
 set (KAVOR_PRODUCT_NAME "VNL Kavor XQ")
 set (KAVOR_COMPANY_NAME "Vantrel Labs")
+# The folder of the product's user manual on the maker's documentation site.
+set (KAVOR_MANUAL_PATH "kavor-xq-manual")
+
+# What juce_add_plugin does not define: the plug-in target gets these as well.
+set (KAVOR_PRODUCT_DEFINITIONS "VantrelLabs_ManualPath=\"${KAVOR_MANUAL_PATH}\"")
 
 add_library (kavor_product_identity INTERFACE)
 target_compile_definitions (kavor_product_identity INTERFACE
     "JucePlugin_Name=\"${KAVOR_PRODUCT_NAME}\""
-    "JucePlugin_VersionString=\"${PROJECT_VERSION}\"")
+    "JucePlugin_VersionString=\"${PROJECT_VERSION}\""
+    ${KAVOR_PRODUCT_DEFINITIONS})
 
 # Includes against the direction of the layers fail the build of every layer library.
 add_custom_target (kavor_layer_check

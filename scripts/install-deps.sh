@@ -8,7 +8,7 @@ packages=(
     libasound2-dev libcurl4-gnutls-dev libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev
     libxrandr-dev libxinerama-dev libxcursor-dev libgl-dev libpng-dev libjpeg-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth twm
+    xvfb
     openssl python3
     fonts-open-sans fonts-font-awesome
 )

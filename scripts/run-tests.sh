@@ -18,21 +18,31 @@ cmake -S "$root" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKAVOR_BUILD
       -DKAVOR_SANITIZE=address,undefined
 cmake --build "$sanitized" --parallel "$jobs"
 
-# JUCE windows need a display and, under bare Xvfb, a window manager.
+# Every test gets a time-out of a few times the slowest test's own time, so that a test that hangs
+# costs minutes and is reported by name as a time-out instead of stalling the run. Measured on a
+# machine shared with other builds (times as ctest prints them): the slowest Release entries are the
+# whole-binary ones, the dialog tests (about 37 s) and the host's snapshots (about 20 s); the
+# sanitized Debug build runs a few times slower.
+release_timeout=300
+sanitized_timeout=600
+
+# JUCE windows need a display: a virtual one of the tests' own, without a window manager (see
+# scripts/with-test-display.sh for why), so that no test waits for a person and none draws on a
+# desktop. Without Xvfb the tests use the current display, if any.
 run_ctest ()
 {
-    local command=(ctest --test-dir "$1" --output-on-failure --parallel "$jobs" --timeout 900 "${@:2}")
+    local command=(ctest --test-dir "$1" --output-on-failure --parallel "$jobs" --timeout "$2" "${@:3}")
 
-    if [ -n "${DISPLAY:-}" ] || ! command -v xvfb-run >/dev/null 2>&1; then
-        "${command[@]}"
+    if command -v Xvfb >/dev/null 2>&1; then
+        bash "$root/scripts/with-test-display.sh" "${command[@]}"
     else
-        xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '(twm >/dev/null 2>&1 &); exec "$@"' run-tests "${command[@]}"
+        "${command[@]}"
     fi
 }
 
-run_ctest "$build"
+run_ctest "$build" "$release_timeout"
 
 # The allocation-counting tests replace the allocator, which the sanitizers own: the Release run
 # above runs them.
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-    run_ctest "$sanitized" -E Allocat
+    run_ctest "$sanitized" "$sanitized_timeout" -E Allocat

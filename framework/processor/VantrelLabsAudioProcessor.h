@@ -36,6 +36,8 @@ public:
     // version that the format wrappers report, and the file and tag names made from them.
     static constexpr const char* productName = JucePlugin_Name;
     static constexpr const char* productVersion = JucePlugin_VersionString;
+    /** The folder of the product's user manual on the maker's documentation site. */
+    static constexpr const char* manualPath = VantrelLabs_ManualPath;
     /** The product's configuration file in the maker's folder: "<product name>.conf". */
     inline static const juce::String configFileName { juce::String (productName) + ".conf" };
     static constexpr const char* preferencesFileName = "global.conf";

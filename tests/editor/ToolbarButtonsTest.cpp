@@ -69,7 +69,9 @@ TEST (ToolbarButtons, UndoRedoABAndCopiesDriveTheHubAndTellTheHost)
         }
         else
         {
+            // On a busy machine the frame that updates the button may come later.
             auto& button = (editor.*step.button)();
+            runMessageLoopUntil ([&button] { return button.isEnabled() && button.isVisible(); }, 5000);
             ASSERT_TRUE (button.isEnabled() && button.isVisible()) << step.what << ": the button cannot be clicked";
             button.triggerClick();
             runMessageLoop (40);

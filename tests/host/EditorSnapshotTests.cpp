@@ -3,6 +3,8 @@
 // from kavor-host's own Xvfb when no display is set. The PNGs stay in the build folder's
 // snapshots folder for people to look at.
 
+#include "PluginHost.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
@@ -90,4 +92,46 @@ TEST (EditorSnapshotHost, RefusesOtherScales)
 
     EXPECT_EQ (runProcess ({ KAVOR_HOST_FILE, KAVOR_VST3_FILE, "--scale", "1.5" }, output), 1);
     EXPECT_TRUE (output.contains ("--scale goes with --editor-snapshot")) << output;
+}
+
+TEST (EditorSnapshotHost, RendersBesideASnapshotWithoutADisplayKeepOffItsPrivateServer)
+{
+    // With DISPLAY unset, X clients fall back to display :0. The snapshot's private server must not
+    // sit there, or a render started beside it would find it and die with it when the snapshot
+    // ends. Renders run back to back while one snapshot runs, so one of them is running when the
+    // snapshot's server stops; every one of them must finish.
+    juce::TemporaryFile input (".wav");
+    juce::AudioBuffer<double> noise (2, 96000);
+    juce::Random random (7);
+
+    for (int channel = 0; channel < noise.getNumChannels(); ++channel)
+        for (int i = 0; i < noise.getNumSamples(); ++i)
+            noise.setSample (channel, i, 0.5 * (random.nextDouble() - 0.5));
+
+    juce::String error;
+    ASSERT_TRUE (kavorhost::writeAudioFile (input.getFile(), noise, 48000.0, error)) << error;
+
+    juce::TemporaryFile output (".wav");
+    juce::TemporaryFile png (".png");
+
+    juce::ChildProcess snapshot;
+    ASSERT_TRUE (snapshot.start ({ "env", "-u", "DISPLAY", KAVOR_HOST_FILE, KAVOR_VST3_FILE,
+                                   "--editor-snapshot", png.getFile().getFullPathName() }));
+
+    int renders = 0;
+
+    while (snapshot.isRunning() && renders < 200)
+    {
+        juce::String printed;
+        EXPECT_EQ (runProcess ({ "env", "-u", "DISPLAY", KAVOR_HOST_FILE, KAVOR_VST2_FILE,
+                                 "--in", input.getFile().getFullPathName(), "--out", output.getFile().getFullPathName(),
+                                 "--param", "Quality=Insane" }, printed), 0) << "render " << renders << ": " << printed;
+        ++renders;
+    }
+
+    const auto printed = snapshot.readAllProcessOutput();
+    ASSERT_TRUE (snapshot.waitForProcessToFinish (60000));
+    EXPECT_EQ (snapshot.getExitCode(), 0u) << printed;
+    EXPECT_GE (renders, 1);
+    EXPECT_TRUE (juce::ImageFileFormat::loadFrom (png.getFile()).isValid()) << printed;
 }

@@ -3,6 +3,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -11,6 +12,11 @@ namespace kavorhost
 
 namespace
 {
+    // Where a private display's number is looked for (see PrivateDisplay::start).
+    constexpr int firstPrivateDisplayNumber = 100;
+    constexpr int privateDisplayNumberSpread = 800;
+    constexpr int privateDisplayAttempts = 50;
+
     // Where the product keeps its settings, as the plug-in's framework names them.
     juce::File getProductConfigFile()
     {
@@ -140,30 +146,41 @@ void PrivateDisplay::stop()
 
 bool PrivateDisplay::start (juce::String& errorMessage)
 {
-    // The server picks a free display number itself and writes it to our pipe once it accepts
-    // clients: choosing a number here raced with other servers starting at the same moment.
-    if (! server.start (juce::StringArray { "Xvfb", "-displayfd", "1", "-screen", "0", "1600x1200x24",
-                                            "-nolisten", "tcp" }, juce::ChildProcess::wantStdOut))
+    // Display numbers from 100 up, spread by our process id: away from :0, where X clients go when
+    // DISPLAY is empty (another program started beside us would otherwise find our server there
+    // and lose it when we stop it), and from the low numbers desktops use. A number another server
+    // holds makes Xvfb exit at once (its lock file decides, so two of us starting at the same
+    // moment cannot both take it), and the next number is tried. Xvfb writes the number to our
+    // pipe once it accepts clients.
+    const int first = firstPrivateDisplayNumber + (int) (getpid() % privateDisplayNumberSpread);
+
+    for (int number = first; number < first + privateDisplayAttempts; ++number)
     {
-        errorMessage = "--editor-snapshot needs an X display, and Xvfb could not be started";
-        return false;
-    }
+        if (! server.start (juce::StringArray { "Xvfb", ":" + juce::String (number), "-displayfd", "1",
+                                                "-screen", "0", "1600x1200x24", "-nolisten", "tcp" },
+                            juce::ChildProcess::wantStdOut))
+        {
+            errorMessage = "--editor-snapshot needs an X display, and Xvfb could not be started";
+            return false;
+        }
 
-    juce::String number;
-    char c = 0;
+        juce::String written;
+        char c = 0;
 
-    while (number.length() < 8 && server.readProcessOutput (&c, 1) == 1 && c != '\n')
-        number += c;
+        while (written.length() < 8 && server.readProcessOutput (&c, 1) == 1 && c != '\n')
+            written += c;
 
-    if (number.isEmpty() || ! number.containsOnly ("0123456789"))
-    {
+        if (written == juce::String (number))
+        {
+            setenv ("DISPLAY", (":" + written).toRawUTF8(), 1);
+            return true;
+        }
+
         stop();
-        errorMessage = "--editor-snapshot needs an X display, and no private one could be started";
-        return false;
     }
 
-    setenv ("DISPLAY", (":" + number).toRawUTF8(), 1);
-    return true;
+    errorMessage = "--editor-snapshot needs an X display, and no private one could be started";
+    return false;
 }
 
 bool storeEditorScale (float scale, juce::String& errorMessage)

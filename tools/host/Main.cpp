@@ -23,6 +23,7 @@
 #include "EditorSnapshot.h"
 #include "PluginHost.h"
 
+#include <cstdlib>
 #include <iostream>
 
 namespace
@@ -143,9 +144,23 @@ namespace
 
         // The snapshot reads the window back from an X server: without a display, one of our own,
         // started before the plug-in loads so that its copy of JUCE finds it as well.
-        if (snapshotFile != juce::File() && juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty()
-            && ! privateDisplay.start (error))
-            return fail (error);
+        if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        {
+            if (snapshotFile != juce::File())
+            {
+                if (! privateDisplay.start (error))
+                    return fail (error);
+            }
+            else
+            {
+                // Nothing else needs a display. With DISPLAY empty, JUCE (ours and the plug-in's
+                // copy) would open ":0.0" as soon as anything asks about the desktop, and could
+                // land on a server that is not ours to use, such as another kavor-host's private
+                // one, which takes our process with it when it stops. X clients reject a display
+                // name without a colon before they connect anywhere.
+                setenv ("DISPLAY", "no-display", 1);
+            }
+        }
 
         auto plugin = kavorhost::loadPlugin (pluginFile, options.sampleRate, juce::jmax (1, options.blockSize), error);
         if (plugin == nullptr)

@@ -362,7 +362,7 @@ bool SettingsOverlay::isDailyCheckOn() const             { return dailyCheckTogg
 
 juce::URL SettingsOverlay::getManualUrl()
 {
-    return juce::URL (juce::String (documentationSiteAddress) + "/kavor-xq-manual/");
+    return juce::URL (juce::String (documentationSiteAddress) + "/" + VantrelLabsAudioProcessor::manualPath + "/");
 }
 
 juce::URL SettingsOverlay::getBugReportUrl()

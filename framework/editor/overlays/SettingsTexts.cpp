@@ -6,7 +6,10 @@
 namespace
 {
     const char* const credits = "Developed by Vantrel Labs.\nBuilt with the JUCE framework.";
-    const char* const copyrightNotice = "Copyright (c) Vantrel Labs. All rights reserved.";
+    const char* const copyrightNotice = "Copyright (c) Vantrel Labs.\n"
+                                        "Licensed under the GNU General Public License, version 3 (GPL-3.0), "
+                                        "without any warranty. The licence text is in the LICENSE file installed "
+                                        "with the plug-in and at https://www.gnu.org/licenses/gpl-3.0.html";
 
     /** A stream's default number form: at most six significant digits, no trailing zeros
         (44100.0 gives "44100"), always with a decimal point whatever the user's locale. */

@@ -67,6 +67,20 @@ TEST (SettingsTexts, FormatLineNamesTheWrapperByTheFrameworksEnumNames)
     }
 }
 
+TEST (SettingsTexts, AboutTextNamesTheLicenceAndWhereItsTextIs)
+{
+    // The plug-in is free software: the notice after the credits names its licence and where the
+    // text is, and reserves no rights the licence grants.
+    const auto text = SettingsTexts::makeAboutText ("1.0.4", "Jan 01 2024, 10:00:00",
+                                                    juce::AudioProcessor::wrapperType_VST3);
+    const auto notice = text.fromFirstOccurrenceOf ("Copyright (c) Vantrel Labs.", true, false);
+
+    EXPECT_TRUE (notice.contains ("GNU General Public License, version 3")) << text;
+    EXPECT_TRUE (notice.contains ("LICENSE")) << text;
+    EXPECT_TRUE (notice.contains ("https://www.gnu.org/licenses/gpl-3.0.html")) << text;
+    EXPECT_FALSE (text.containsIgnoreCase ("all rights reserved")) << text;
+}
+
 TEST (SettingsTexts, BuildDateHasTheCompilersForm)
 {
     // "Mmm dd yyyy, hh:mm:ss": month abbreviation, day padded to two characters.

@@ -48,9 +48,10 @@ TEST_F (ProductEditorTest, CreateEditorOpensTheProductEditorAtEachScale)
         EXPECT_EQ (editor->getWidth(), c.width) << c.stored;
         EXPECT_EQ (editor->getHeight(), c.height) << c.stored;
 
-        // Past the curtain's frames.
-        runMessageLoop (400);
+        // Past the curtain's frames (ten at the editor's rate; on a busy machine they take longer).
         auto& base = dynamic_cast<VantrelLabsEditor&> (*editor);
+        for (int waited = 0; waited < 5000 && (waited < 400 || base.getFrameCount() < 4); waited += 50)
+            runMessageLoop (50);
         ASSERT_GE (base.getFrameCount(), 4);
 
         const auto image = editor->createComponentSnapshot (editor->getLocalBounds());
