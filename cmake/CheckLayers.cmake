@@ -1,7 +1,8 @@
 # Fails the build when a file includes a header from a layer above its own. Run as
 #   cmake -DSOURCE_DIR=<project> -DSTAMP=<file> -P CheckLayers.cmake
 # Layers point one way: framework params -> processor -> editor; product dsp -> processor -> editor;
-# the framework knows no product, and the DSP knows neither JUCE nor the framework.
+# the framework knows no product, and the DSP knows neither JUCE nor the framework. The VST2
+# interface header is included by JUCE inside a namespace, so it includes nothing but itself.
 
 # Each rule: a folder, then the include prefixes its files must not use, separated by "|".
 set (rules
@@ -9,7 +10,8 @@ set (rules
     "framework/processor|framework/editor/|product/"
     "framework/editor|product/"
     "product/dsp|framework/|product/processor/|product/editor/|juce_"
-    "product/processor|product/editor/")
+    "product/processor|product/editor/"
+    "framework/vst2|<|framework/|product/|juce_")
 
 set (violations "")
 

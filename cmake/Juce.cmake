@@ -1,39 +1,10 @@
-# Debian's JUCE 7.0.5 (juce-modules-source) and the VST2 headers from Debian's fst-dev.
+# Debian's JUCE 7.0.5 (juce-modules-source), with the VST2 interface header of our own.
 find_package (JUCE 7.0.5 CONFIG REQUIRED)
 
-# JUCE looks for <pluginterfaces/vst2.x/aeffect(x).h>; fst ships the same interface under another
-# name, so a small folder in the build tree forwards to it.
-set (KAVOR_FST_INCLUDE_DIR "/usr/include/pluginterfaces/fst" CACHE PATH "Folder holding fst.h")
-if (NOT EXISTS "${KAVOR_FST_INCLUDE_DIR}/fst.h")
-    message (FATAL_ERROR "fst.h not found in ${KAVOR_FST_INCLUDE_DIR}: install Debian's fst-dev")
-endif()
-
-function (kavor_write_vst2_shim folder fst_header)
-    file (MAKE_DIRECTORY "${folder}/pluginterfaces/vst2.x")
-    foreach (name aeffect aeffectx)
-        file (WRITE "${folder}/pluginterfaces/vst2.x/${name}.h.tmp"
-              "#pragma once\n#define FST2VST 1\n#include \"${fst_header}\"\n")
-        file (COPY_FILE "${folder}/pluginterfaces/vst2.x/${name}.h.tmp"
-                        "${folder}/pluginterfaces/vst2.x/${name}.h" ONLY_IF_DIFFERENT)
-    endforeach()
-endfunction()
-
-# The plug-in side uses fst.h as installed.
-set (KAVOR_VST2_SDK "${CMAKE_BINARY_DIR}/vst2-sdk")
-kavor_write_vst2_shim ("${KAVOR_VST2_SDK}" "${KAVOR_FST_INCLUDE_DIR}/fst.h")
+# JUCE looks for <pluginterfaces/vst2.x/aeffect(x).h>: framework/vst2 holds our own, with the
+# customary values and layout, for the plug-in and for the hosting JUCE of the tests alike.
+set (KAVOR_VST2_SDK "${PROJECT_SOURCE_DIR}/framework/vst2")
 juce_set_vst2_sdk_path ("${KAVOR_VST2_SDK}")
-
-# The hosting side needs a copy: fst declares the speaker arrangement's speakers as an open array,
-# and JUCE's VST2 host writes eight entries into it, past the end of the allocation.
-set (KAVOR_VST2_HOST_SDK "${CMAKE_BINARY_DIR}/vst2-host-sdk")
-file (READ "${KAVOR_FST_INCLUDE_DIR}/fst.h" kavor_fst_text)
-string (REPLACE "t_fstSpeakerProperties speakers[];" "t_fstSpeakerProperties speakers[8];" kavor_fst_fixed "${kavor_fst_text}")
-if (kavor_fst_fixed STREQUAL kavor_fst_text)
-    message (FATAL_ERROR "fst.h changed: the speaker array fix for the VST2 host no longer applies")
-endif()
-file (WRITE "${KAVOR_VST2_HOST_SDK}/fst.h.tmp" "${kavor_fst_fixed}")
-file (COPY_FILE "${KAVOR_VST2_HOST_SDK}/fst.h.tmp" "${KAVOR_VST2_HOST_SDK}/fst.h" ONLY_IF_DIFFERENT)
-kavor_write_vst2_shim ("${KAVOR_VST2_HOST_SDK}" "${KAVOR_VST2_HOST_SDK}/fst.h")
 
 # Settings every JUCE build of ours shares (Debian's JUCE has no FLAC/Ogg and uses system libraries).
 set (KAVOR_JUCE_DEFINITIONS
@@ -44,8 +15,7 @@ set (KAVOR_JUCE_DEFINITIONS
      JUCE_LOAD_CURL_SYMBOLS_LAZILY=1
      JUCE_DISPLAY_SPLASH_SCREEN=0
      JUCE_VST3_CAN_REPLACE_VST2=0
-     JUCE_STRICT_REFCOUNTEDPOINTER=1
-     FST_DONT_DEPRECATE_UNKNOWN=1)
+     JUCE_STRICT_REFCOUNTEDPOINTER=1)
 
 # The modules the plug-in needs, and no more: every module listed is compiled with the plug-in.
 set (KAVOR_JUCE_MODULES
@@ -71,7 +41,7 @@ if (KAVOR_BUILD_TESTS OR KAVOR_BUILD_HOST)
     target_link_libraries (kavor_juce_host
         PRIVATE ${KAVOR_JUCE_MODULES} juce::juce_audio_formats   # the host reads and writes WAV files
         PUBLIC juce::juce_recommended_config_flags ${KAVOR_JUCE_IMAGE_LIBS})
-    target_include_directories (kavor_juce_host PUBLIC "${KAVOR_VST2_HOST_SDK}")
+    target_include_directories (kavor_juce_host PUBLIC "${KAVOR_VST2_SDK}")
     target_compile_definitions (kavor_juce_host PUBLIC
         ${KAVOR_JUCE_DEFINITIONS}
         JUCE_PLUGINHOST_VST3=1

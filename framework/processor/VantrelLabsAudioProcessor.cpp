@@ -590,7 +590,9 @@ void VantrelLabsAudioProcessor::setCurrentProgram (int index)
     hub.selectPresetIfUsed (index);
     tryApplyPendingParameterChanges();
 
-    // The host keeps its own copy of every value (VST3 caches them): tell it what the program changed.
+    // The host keeps its own copy of every value (VST3 caches them): tell it what the program
+    // changed, and that the program did.
+    programChangeToShow.store (true);
     hostValueNotifier.triggerAsyncUpdate();
 }
 

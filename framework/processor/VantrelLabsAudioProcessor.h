@@ -302,10 +302,20 @@ private:
     {
         explicit HostValueNotifier (VantrelLabsAudioProcessor& p) : processor (p) {}
         ~HostValueNotifier() override { cancelPendingUpdate(); }
-        void handleAsyncUpdate() override { processor.sendChangedParametersToHost(); }
+        void handleAsyncUpdate() override
+        {
+            processor.sendChangedParametersToHost();
+
+            // Hosts refresh their program name and parameter displays on this notice (the VST2
+            // display refresh, a VST3 restart), which a host's own program change does not send.
+            if (processor.programChangeToShow.exchange (false))
+                processor.updateHostDisplay (ChangeDetails().withProgramChanged (true));
+        }
+
         VantrelLabsAudioProcessor& processor;
     };
 
+    std::atomic<bool> programChangeToShow { false };
     HostValueNotifier hostValueNotifier { *this };
 
     void reserveFloatEntryBuffer (int channels, int frames);

@@ -1,7 +1,7 @@
 // What a host and its validator see of the built deliverables, block by block as a DAW drives
 // them: the host's bypass reaches the DSP, no output sample is subnormal, NaN or infinite, a
-// latency that host automation changes reaches the host with no editor open, and display texts
-// set the same values on both formats.
+// latency that host automation changes reaches the host with no editor open, the tail, buses and
+// display refreshes a host reads, and display texts set the same values on both formats.
 
 #include "PluginHost.h"
 
@@ -330,6 +330,150 @@ namespace
         juce::String error;
         ASSERT_FALSE (kavorhost::setParameterFromAssignment (*plugin, "Quality=Fast", error));
         EXPECT_TRUE (error.contains ("Quality") && error.contains ("Fast")) << error;
+    }
+
+    /** Records what the plug-in told its host, from whichever thread it came. */
+    struct HostNotices : public juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+        {
+            latency += details.latencyChanged ? 1 : 0;
+            display += (details.programChanged || details.parameterInfoChanged) ? 1 : 0;
+        }
+
+        /** Runs the message loop until `count` passes `known`; false after a second. */
+        static bool arrives (const std::atomic<int>& count, int known)
+        {
+            const auto deadline = juce::Time::getMillisecondCounter() + 1000;
+
+            while (count.load() <= known)
+            {
+                if (juce::Time::getMillisecondCounter() > deadline)
+                    return false;
+
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+            }
+
+            return true;
+        }
+
+        std::atomic<int> latency { 0 }, display { 0 };
+    };
+
+    TEST_P (HostValidationTest, TheHostsOwnBypassFadesToTheDelayedInputAndBack)
+    {
+        // What a DAW's bypass button uses: on VST2 the bypass opcode, on VST3 the bypass parameter.
+        const double rate = 48000.0;
+        const int second = 48000;
+        auto plugin = load (rate);
+        set (*plugin, "Quality=Precise");
+        auto* bypass = plugin->getBypassParameter();
+        ASSERT_NE (bypass, nullptr);
+
+        const auto input = sine (3 * second, rate, 0.5);
+        Stream stream (*plugin, rate, 256, false);
+        const auto output = stream.run (input, [&] (int start)
+        {
+            if (start / second != (start + 256) / second)
+                bypass->setValueNotifyingHost (start < second ? 1.0f : 0.0f);
+        });
+        kavorhost::settleMessages();
+        const int latency = plugin->getLatencySamples();
+        ASSERT_GT (latency, 0) << label ("latency");
+
+        double bypassedDifference = 0.0, processedDifference = 0.0;
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            for (int i = second + second / 2; i < 2 * second; ++i)
+                bypassedDifference = juce::jmax (bypassedDifference, std::abs (output.getSample (ch, i) - (double) (float) input.getSample (ch, i - latency)));
+
+            for (int i = 2 * second + second / 2; i < 3 * second; ++i)
+                processedDifference = juce::jmax (processedDifference, std::abs (output.getSample (ch, i) - (double) (float) input.getSample (ch, i - latency)));
+        }
+
+        EXPECT_EQ (bypassedDifference, 0.0) << label ("bypassed output is not the input delayed by the latency");
+        EXPECT_GT (processedDifference, 0.01) << label ("still bypassed after the host switched bypass off");
+        EXPECT_LE (largestStep (output, 0), 1.25 * largestStep (input, 0)) << label ("a click where the bypass switched");
+    }
+
+    TEST_P (HostValidationTest, QualityChangeWhileRunningIsAnnouncedWithinASecond)
+    {
+        const double rate = 48000.0;
+        auto plugin = load (rate);
+        set (*plugin, "Quality=Live");
+        HostNotices notices;
+        plugin->addListener (&notices);
+
+        Stream stream (*plugin, rate, 256, false);
+        juce::AudioBuffer<double> silence (2, 12000);
+        silence.clear();
+        stream.run (silence);
+        kavorhost::settleMessages();
+        ASSERT_EQ (plugin->getLatencySamples(), 0);
+
+        const int known = notices.latency.load();
+        stream.run (silence, [&] (int start)
+        {
+            if (start == 0)
+                set (*plugin, "Quality=Precise");
+        });
+
+        EXPECT_TRUE (HostNotices::arrives (notices.latency, known)) << label ("no latency notice");
+        EXPECT_GT (plugin->getLatencySamples(), 0) << label ("latency");
+        plugin->removeListener (&notices);
+    }
+
+    TEST_P (HostValidationTest, TailIsTheLatencyOfEachQuality)
+    {
+        const double rate = 48000.0;
+        juce::AudioBuffer<double> silence (2, 4096);
+        silence.clear();
+
+        for (const int quality : { 1, 2, 3 })
+        {
+            auto plugin = load (rate);
+            set (*plugin, juce::String ("Quality=") + qualities[quality]);
+            Stream stream (*plugin, rate, 256, false);
+            stream.run (silence);
+            kavorhost::settleMessages();
+
+            const int latency = plugin->getLatencySamples();
+            EXPECT_GT (latency, 0) << label (qualities[quality]);
+            EXPECT_NEAR (plugin->getTailLengthSeconds() * rate, (double) latency, 1.0) << label (qualities[quality]);
+        }
+    }
+
+    TEST_P (HostValidationTest, OffersAStereoInputAndAStereoSidechain)
+    {
+        auto plugin = load();
+        ASSERT_EQ (plugin->getBusCount (true), 2) << label ("input buses");
+        EXPECT_EQ (plugin->getBus (true, 0)->getCurrentLayout(), juce::AudioChannelSet::stereo()) << label ("main input");
+        EXPECT_EQ (plugin->getBus (true, 1)->getCurrentLayout(), juce::AudioChannelSet::stereo()) << label ("sidechain");
+        EXPECT_TRUE (plugin->getBus (true, 1)->getName().containsIgnoreCase ("Sidechain")) << label (plugin->getBus (true, 1)->getName());
+        EXPECT_EQ (plugin->getBus (false, 0)->getCurrentLayout(), juce::AudioChannelSet::stereo()) << label ("output");
+    }
+
+    TEST_P (HostValidationTest, ProgramChangeRefreshesTheHostsDisplay)
+    {
+        // A VST3 host changes programs through the program parameter it set itself, so it gets
+        // the new values (SelectsEachProgram) but no restart; a VST2 host waits for the refresh.
+        if (juce::String (GetParam().label) == "VST3")
+            GTEST_SKIP() << "VST3 hosts get no display refresh for a program change of their own";
+
+        auto plugin = load();
+        HostNotices notices;
+        plugin->addListener (&notices);
+        kavorhost::settleMessages();
+
+        const int known = notices.display.load();
+        plugin->setCurrentProgram (2);
+
+        EXPECT_EQ (plugin->getCurrentProgram(), 2) << label ("program");
+        EXPECT_TRUE (HostNotices::arrives (notices.display, known)) << label ("no display refresh");
+        plugin->removeListener (&notices);
     }
 
     INSTANTIATE_TEST_SUITE_P (Deliverables, HostValidationTest, ::testing::ValuesIn (deliverables),

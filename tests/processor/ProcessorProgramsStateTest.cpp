@@ -20,9 +20,14 @@ namespace
             changes.emplace_back (index, value);
         }
 
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+        {
+            if (details.programChanged)
+                programNotices.push_back (changes.size());
+        }
 
         std::vector<std::pair<int, float>> changes;
+        std::vector<size_t> programNotices;   // how many value changes the host had heard before each
     };
 
     double value (VantrelLabsAudioProcessor& processor, int index)
@@ -128,6 +133,23 @@ TEST_F (ProcessorProgramsStateTest, SelectingAProgramAppliesItAndHandsTheChanges
     auto received = processor.takeRecorded();
     std::sort (received.begin(), received.end());
     EXPECT_EQ (received, (std::vector<int> { gain, mode, toggle, knee, meta, mix, bypass }));
+}
+
+TEST_F (ProcessorProgramsStateTest, AHostsProgramChangeIsShownToTheHostAfterItsValues)
+{
+    TestProcessor processor;
+    clearAllBits (processor);
+    HostListener host;
+    processor.addListener (&host);
+
+    processor.setCurrentProgram (2);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+
+    // One notice that the program changed (hosts refresh their displays on it), after the values.
+    ASSERT_FALSE (host.changes.empty());
+    EXPECT_EQ (host.programNotices, std::vector<size_t> { host.changes.size() });
+
+    processor.removeListener (&host);
 }
 
 TEST_F (ProcessorProgramsStateTest, ProgramNames)

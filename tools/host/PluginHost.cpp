@@ -62,8 +62,9 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& givenFi
 
 bool configureBuses (juce::AudioPluginInstance& plugin, const RenderOptions& options)
 {
-    // JUCE hosts a VST2 plug-in as fixed mono pins (main left/right, then the sidechain pins),
-    // so only the stereo main bus is on offer there; the sidechain pins are fed or left silent.
+    // JUCE hosts a VST2 plug-in with the fixed buses its pins describe (here a stereo main input
+    // and a stereo sidechain), so only the stereo main bus is on offer there; the sidechain pins
+    // are fed or left silent.
     if (plugin.getPluginDescription().pluginFormatName == "VST")
         return ! options.monoMainBus && (! options.useSidechain || plugin.getTotalNumInputChannels() >= 4);
 
