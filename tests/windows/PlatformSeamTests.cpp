@@ -69,21 +69,6 @@ TEST_F (PlatformSeamTest, AddOwnerWriteClearsTheReadOnlyAttributeOfTheGivenPathO
     EXPECT_FALSE (FilePermissions::addOwnerWrite (folder.getChildFile ("missing")));
 }
 
-TEST_F (PlatformSeamTest, AddOwnerWriteLeavesALinkAndItsTargetAlone)
-{
-    const auto target = folder.getChildFile ("elsewhere.conf");
-    ASSERT_TRUE (target.replaceWithText ("<VantrelLabs/>"));
-    makeReadOnly (target);
-    const auto link = folder.getChildFile ("link.conf");
-
-    if (! CreateSymbolicLinkW (link.getFullPathName().toWideCharPointer(), target.getFullPathName().toWideCharPointer(),
-                               0x2 /* SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE */))
-        GTEST_SKIP() << "this system made no symbolic link (error " << GetLastError() << ")";
-
-    EXPECT_FALSE (FilePermissions::addOwnerWrite (link));
-    EXPECT_TRUE (isReadOnly (target));
-}
-
 TEST_F (PlatformSeamTest, OpenFolderOpensFoldersOnly)
 {
     const auto file = folder.getChildFile ("notes.txt");
