@@ -28,12 +28,19 @@ set (KAVOR_JUCE_MODULES
      juce::juce_events
      juce::juce_core)
 
+# The image libraries JUCE decodes with: the system's on Linux, cross-built ones on Windows.
+if (WIN32)
+    set (KAVOR_JUCE_IMAGE_LIBS kavor_windows_image_libs)
+else()
+    set (KAVOR_JUCE_IMAGE_LIBS juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+endif()
+
 # One static JUCE for the command-line host and every test: compiled once, with VST3 and VST2 hosting.
-if (KAVOR_BUILD_TESTS)
+if (KAVOR_BUILD_TESTS OR KAVOR_BUILD_HOST)
     add_library (kavor_juce_host STATIC)
     target_link_libraries (kavor_juce_host
         PRIVATE ${KAVOR_JUCE_MODULES} juce::juce_audio_formats   # the host reads and writes WAV files
-        PUBLIC juce::juce_recommended_config_flags juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+        PUBLIC juce::juce_recommended_config_flags ${KAVOR_JUCE_IMAGE_LIBS})
     target_include_directories (kavor_juce_host PUBLIC "${KAVOR_VST2_SDK}")
     target_compile_definitions (kavor_juce_host PUBLIC
         ${KAVOR_JUCE_DEFINITIONS}

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need: only those missing.
+# Installs the Debian packages the build and the tests need, or those named as arguments: only those missing.
 set -euo pipefail
 
 packages=(
@@ -12,6 +12,11 @@ packages=(
     openssl python3
     fonts-open-sans fonts-font-awesome
 )
+
+# Other scripts name their own list (the Windows cross-build's tools).
+if [ $# -gt 0 ]; then
+    packages=("$@")
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -46,3 +46,7 @@ run_ctest "$build" "$release_timeout"
 # above runs them.
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     run_ctest "$sanitized" "$sanitized_timeout" -E Allocat
+
+# Windows x64: the cross-built plug-ins, host and tests under wine, checked against the Release
+# build above (scripts/test-windows.sh).
+bash "$root/scripts/test-windows.sh" "$build"

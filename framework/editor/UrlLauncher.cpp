@@ -1,5 +1,7 @@
 #include "framework/editor/UrlLauncher.h"
 
+#include "framework/editor/DesktopOpener.h"
+
 namespace
 {
     bool openWithDesktop (const juce::URL& url)
@@ -9,13 +11,7 @@ namespace
         if (! UrlLauncher::isSafeAddress (address))
             return false;
 
-       #if JUCE_LINUX || JUCE_BSD
-        // Started without a shell, the address as one argument; the child runs on its own.
-        juce::ChildProcess process;
-        return process.start (juce::StringArray { "xdg-open", address }, 0);
-       #else
-        return url.launchInDefaultBrowser();
-       #endif
+        return DesktopOpener::openAddress (address);
     }
 
     UrlLauncher::Opener& currentOpener()

@@ -1,9 +1,12 @@
 #include "EditorSnapshot.h"
 
-
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <unistd.h>
+#if JUCE_WINDOWS
+ #include <windows.h>
+#else
+ #include <X11/Xlib.h>
+ #include <X11/Xutil.h>
+ #include <unistd.h>
+#endif
 
 #include <memory>
 
@@ -25,6 +28,7 @@ namespace
                    .getChildFile ("VNL Kavor XQ.conf");
     }
 
+   #if ! JUCE_WINDOWS
     int lowestSetBit (unsigned long mask)
     {
         int shift = 0;
@@ -114,6 +118,7 @@ namespace
 
         XErrorHandler previous;
     };
+   #endif
 
     bool writePng (const juce::Image& image, const juce::File& file, juce::String& errorMessage)
     {
@@ -130,6 +135,7 @@ namespace
     }
 }
 
+#if ! JUCE_WINDOWS
 PrivateDisplay::~PrivateDisplay()
 {
     stop();
@@ -182,6 +188,7 @@ bool PrivateDisplay::start (juce::String& errorMessage)
     errorMessage = "--editor-snapshot needs an X display, and no private one could be started";
     return false;
 }
+#endif
 
 bool storeEditorScale (float scale, juce::String& errorMessage)
 {
@@ -219,9 +226,116 @@ bool storeEditorScale (float scale, juce::String& errorMessage)
     return true;
 }
 
+#if ! JUCE_WINDOWS
+namespace
+{
+    juce::Image readBackEditor (juce::ComponentPeer& peer, int width, int height, juce::String& errorMessage)
+    {
+        const auto window = (::Window) (juce::pointer_sized_uint) peer.getNativeHandle();
+
+        // On a busy machine the server may map the window well after the frames have settled.
+        for (int wait = 0; wait < 100 && ! isViewable (window); ++wait)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+
+        return grabWindow (window, width, height, errorMessage);
+    }
+}
+#else
+// Windows has a desktop of its own: nothing to start.
+PrivateDisplay::~PrivateDisplay() = default;
+
+bool PrivateDisplay::start (juce::String&)
+{
+    return true;
+}
+
+void PrivateDisplay::keepOffEveryDisplay() {}
+
+namespace
+{
+    // Copies the window's client area, child windows included, from its own device context into
+    // a 32-bit top-down DIB and from there into an image.
+    juce::Image grabWindow (HWND window, int width, int height, juce::String& errorMessage)
+    {
+        HDC windowDc = GetDC (window);
+
+        if (windowDc == nullptr)
+        {
+            errorMessage = "no device context for the editor window";
+            return {};
+        }
+
+        BITMAPINFO info {};
+        info.bmiHeader.biSize = sizeof (BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+
+        void* bits = nullptr;
+        HDC memoryDc = CreateCompatibleDC (windowDc);
+        HBITMAP bitmap = CreateDIBSection (windowDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        juce::Image image;
+
+        if (memoryDc != nullptr && bitmap != nullptr && bits != nullptr)
+        {
+            const auto previous = SelectObject (memoryDc, bitmap);
+
+            if (BitBlt (memoryDc, 0, 0, width, height, windowDc, 0, 0, SRCCOPY))
+            {
+                GdiFlush();
+                image = juce::Image (juce::Image::RGB, width, height, false);
+                const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+                const auto* source = static_cast<const juce::uint8*> (bits);
+
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width; ++x)
+                    {
+                        const auto* bgra = source + ((size_t) y * (size_t) width + (size_t) x) * 4;
+                        pixels.setPixelColour (x, y, juce::Colour (bgra[2], bgra[1], bgra[0]));
+                    }
+            }
+            else
+            {
+                errorMessage = "the editor window could not be read back";
+            }
+
+            SelectObject (memoryDc, previous);
+        }
+        else
+        {
+            errorMessage = "no bitmap for the editor's pixels";
+        }
+
+        if (bitmap != nullptr)
+            DeleteObject (bitmap);
+        if (memoryDc != nullptr)
+            DeleteDC (memoryDc);
+        ReleaseDC (window, windowDc);
+        return image;
+    }
+
+    juce::Image readBackEditor (juce::ComponentPeer& peer, int width, int height, juce::String& errorMessage)
+    {
+        const auto window = (HWND) peer.getNativeHandle();
+
+        // JUCE paints on the display's vertical blank; where that never comes (wine's DXGI has
+        // none) the window stays unpainted until it is told to paint now.
+        RedrawWindow (window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+        RedrawWindow (window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+
+        return grabWindow (window, width, height, errorMessage);
+    }
+}
+
+#endif
+
 bool writeEditorSnapshot (juce::AudioPluginInstance& plugin, const juce::File& pngFile, int settleMs,
                           juce::String& errorMessage)
 {
+   #if ! JUCE_WINDOWS
     if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
     {
         errorMessage = "--editor-snapshot needs an X display";
@@ -229,6 +343,7 @@ bool writeEditorSnapshot (juce::AudioPluginInstance& plugin, const juce::File& p
     }
 
     const ScopedXErrorsIgnored xErrorsIgnored;
+   #endif
     std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditorIfNeeded());
 
     if (editor == nullptr)
@@ -248,19 +363,9 @@ bool writeEditorSnapshot (juce::AudioPluginInstance& plugin, const juce::File& p
     juce::Image image;
 
     if (auto* peer = editor->getPeer())
-    {
-        const auto window = (::Window) (juce::pointer_sized_uint) peer->getNativeHandle();
-
-        // On a busy machine the server may map the window well after the frames have settled.
-        for (int wait = 0; wait < 100 && ! isViewable (window); ++wait)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-
-        image = grabWindow (window, editor->getWidth(), editor->getHeight(), errorMessage);
-    }
+        image = readBackEditor (*peer, editor->getWidth(), editor->getHeight(), errorMessage);
     else
-    {
         errorMessage = "the editor window did not open";
-    }
 
     // The host closes the editor before the plug-in goes.
     editor.reset();

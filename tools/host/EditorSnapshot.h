@@ -21,6 +21,9 @@ public:
 
     bool start (juce::String& errorMessage);
 
+    // For a run that needs no display: points DISPLAY at a name no X client connects to.
+    static void keepOffEveryDisplay();
+
 private:
     juce::ChildProcess server;
 

@@ -158,7 +158,7 @@ namespace
                 // land on a server that is not ours to use, such as another kavor-host's private
                 // one, which takes our process with it when it stops. X clients reject a display
                 // name without a colon before they connect anywhere.
-                setenv ("DISPLAY", "no-display", 1);
+                kavorhost::PrivateDisplay::keepOffEveryDisplay();
             }
         }
 

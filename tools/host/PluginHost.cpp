@@ -8,11 +8,33 @@
 namespace kavorhost
 {
 
-std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& pluginFile,
+#if JUCE_WINDOWS
+namespace
+{
+    // JUCE's Windows VST3 host loads the module file only; a bundle folder given instead is
+    // resolved to the module inside it (Contents\x86_64-win\<name>.vst3).
+    juce::File resolveVst3Bundle (const juce::File& pluginFile)
+    {
+        if (! pluginFile.isDirectory() || ! pluginFile.hasFileExtension ("vst3"))
+            return pluginFile;
+
+        const auto module = pluginFile.getChildFile ("Contents").getChildFile ("x86_64-win").getChildFile (pluginFile.getFileName());
+        return module.existsAsFile() ? module : pluginFile;
+    }
+}
+#endif
+
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& givenFile,
                                                        double sampleRate,
                                                        int blockSize,
                                                        juce::String& errorMessage)
 {
+   #if JUCE_WINDOWS
+    const auto pluginFile = resolveVst3Bundle (givenFile);
+   #else
+    const auto& pluginFile = givenFile;
+   #endif
+
     juce::AudioPluginFormatManager formats;
     formats.addFormat (new juce::VST3PluginFormat());
     formats.addFormat (new juce::VSTPluginFormat());

@@ -1,5 +1,6 @@
 #include "framework/editor/overlays/LocalDataManager.h"
 
+#include "framework/editor/DesktopOpener.h"
 #include "framework/params/ConfigFile.h"
 #include "framework/processor/VantrelLabsAudioProcessor.h"
 
@@ -289,13 +290,5 @@ bool LocalDataManager::showLocalData (const FolderOpener& opener) const
 
 bool LocalDataManager::openInFileManager (const juce::File& folder)
 {
-   #if JUCE_LINUX || JUCE_BSD
-    // JUCE's startAsProcess hands the path to /bin/sh inside double quotes, where a '$' or a
-    // backtick in the user's home path would run as a command: the desktop's opener is started
-    // directly instead, the path as one argument.
-    juce::ChildProcess opener;
-    return opener.start (juce::StringArray { "xdg-open", folder.getFullPathName() }, 0);
-   #else
-    return folder.startAsProcess();
-   #endif
+    return DesktopOpener::openFolder (folder);
 }
