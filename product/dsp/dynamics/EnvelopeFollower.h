@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DspBlocks.h"
+#include "VectorClones.h"
 #include "filters/Biquad.h"
 #include "filters/BiquadRunner.h"
 #include "filters/FirstOrderSection.h"
@@ -230,7 +231,7 @@ inline double EnvelopeFollower::stepDual (double x, bool attackForced) noexcept
 }
 
 template <typename Input, typename Output>
-void EnvelopeFollower::runSingleStage (int count, Input input, Output output) noexcept
+KAVOR_INLINE_INTO_CLONES void EnvelopeFollower::runSingleStage (int count, Input input, Output output) noexcept
 {
     // Everything in locals, and the post low-pass in the same pass, so the chains of the
     // different stages overlap instead of running one block after another.
@@ -274,7 +275,7 @@ void EnvelopeFollower::runSingleStage (int count, Input input, Output output) no
 }
 
 template <typename Input, typename Output>
-void EnvelopeFollower::runDualStage (int count, Input input, Output output) noexcept
+KAVOR_INLINE_INTO_CLONES void EnvelopeFollower::runDualStage (int count, Input input, Output output) noexcept
 {
     BiquadRunner post (postLowpass);
     const double mb0 = mainSmoothing.b0, mb1 = mainSmoothing.b1, ma1 = mainSmoothing.a1;

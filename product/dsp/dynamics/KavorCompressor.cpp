@@ -2,6 +2,7 @@
 
 #include "Ballistics.h"
 #include "DspFunctions.h"
+#include "VectorClones.h"
 
 namespace kavor
 {
@@ -24,7 +25,7 @@ namespace
     // sample, so it pipelines on its own. Then follower, gain floor and gain meter per sample in
     // one pass, the curve's results read back. The same steps as running each over the block.
     template <typename Curve, typename Meter>
-    void computeGains (const Curve& channelCurve, EnvelopeFollower& follower, bool dualStage, const MonoBlock& level,
+    KAVOR_INLINE_INTO_CLONES void computeGains (const Curve& channelCurve, EnvelopeFollower& follower, bool dualStage, const MonoBlock& level,
                        MonoBlock& gains, Meter meter) noexcept
     {
         // A local copy: the gains written cannot be taken to alias it, so its fields stay put.
@@ -51,7 +52,7 @@ namespace
     }
 
     template <typename Curve>
-    void computeGainsAndMeter (const Curve& curve, EnvelopeFollower& follower, bool dualStage, const MonoBlock& level,
+    KAVOR_VECTOR_CLONES void computeGainsAndMeter (const Curve& curve, EnvelopeFollower& follower, bool dualStage, const MonoBlock& level,
                                MonoBlock& gains, int32_t meterSpeed, FirstOrderSection& slowMeter,
                                PeakMeterFilter& fastMeter) noexcept
     {

@@ -2,6 +2,7 @@
 
 #include "DoublePair.h"
 #include "RatioTable.h"
+#include "VectorClones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,7 +68,7 @@ double ModelCurve::polynomial (double x) const noexcept
     return p;
 }
 
-void ModelCurve::reductions (const double* in, double* out, int n) const noexcept
+KAVOR_VECTOR_CLONES void ModelCurve::reductions (const double* in, double* out, int n) const noexcept
 {
     if (inverseRatio == 1.0)
     {

@@ -1,6 +1,7 @@
 #include "SidechainDetector.h"
 
 #include "DoublePair.h"
+#include "VectorClones.h"
 #include "filters/FilterDesign.h"
 #include "filters/BiquadRunner.h"
 
@@ -88,7 +89,7 @@ void SidechainDetector::process (const MonoBlock& sidechain, MonoBlock& detector
     detectorMeter.process (detector);
 }
 
-void SidechainDetector::processPair (SidechainDetector& left, SidechainDetector& right, const MonoBlock& leftSidechain,
+KAVOR_VECTOR_CLONES void SidechainDetector::processPair (SidechainDetector& left, SidechainDetector& right, const MonoBlock& leftSidechain,
                                      const MonoBlock& rightSidechain, MonoBlock& leftDetector,
                                      MonoBlock& rightDetector) noexcept
 {

@@ -3,6 +3,7 @@
 #include "CascadeWavefront.h"
 #include "DoublePair.h"
 #include "FilterDesign.h"
+#include "VectorClones.h"
 
 #include <algorithm>
 
@@ -37,7 +38,7 @@ namespace
 {
     // Both channels of each section in one register pair (see runWavefront).
     template <int sectionsInUse>
-    void runSections (StereoBiquad* sections, const StereoFrame* in, StereoFrame* out, int count) noexcept
+    KAVOR_VECTOR_CLONES void runSections (StereoBiquad* sections, const StereoFrame* in, StereoFrame* out, int count) noexcept
     {
         constexpr int K = sectionsInUse;
         WavefrontSections<DoublePair, K> c;

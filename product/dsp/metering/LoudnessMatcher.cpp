@@ -2,6 +2,7 @@
 
 #include "DoublePair.h"
 #include "LoudnessWeighting.h"
+#include "VectorClones.h"
 #include "filters/BiquadRunner.h"
 
 namespace kavor
@@ -72,7 +73,7 @@ void BasicLoudnessMatcher<Frame>::reset() noexcept
 }
 
 template <>
-void BasicLoudnessMatcher<double>::process (const MonoBlock& dryBlock, const MonoBlock& wetBlock) noexcept
+KAVOR_VECTOR_CLONES void BasicLoudnessMatcher<double>::process (const MonoBlock& dryBlock, const MonoBlock& wetBlock) noexcept
 {
     const int n = dryBlock.count;
 
@@ -132,7 +133,7 @@ namespace
 } // namespace
 
 template <>
-void BasicLoudnessMatcher<StereoFrame>::process (const StereoBlock& dryBlock, const StereoBlock& wetBlock) noexcept
+KAVOR_VECTOR_CLONES void BasicLoudnessMatcher<StereoFrame>::process (const StereoBlock& dryBlock, const StereoBlock& wetBlock) noexcept
 {
     const int n = dryBlock.count;
 
