@@ -107,19 +107,29 @@ options_for() {
 }
 
 # Realtime factor of one render, as kavor-host measures it (the render alone, not the loading).
+# What the plug-ins print on the error stream (the peer's toolkit warns when it is unloaded) is
+# shown only when the render fails.
 render() {
-    local name="$1" output
+    local name="$1" output factor
+    local command=("$host" "$plugin")
     if [ "$name" = peer ]; then
-        output=$(taskset -c "$core" "$host" "$peer" --in "$work/noise.wav" --out "$work/out.wav")
+        command=("$host" "$peer")
     else
         local extra=()
         read -r -a extra <<< "$(options_for "$name")"
         case "$name" in
             compressor-*) extra+=("${compressor_only[@]}") ;;
         esac
-        output=$(taskset -c "$core" "$host" "$plugin" "${extra[@]}" --in "$work/noise.wav" --out "$work/out.wav")
+        command+=("${extra[@]}")
     fi
-    echo "$output" | sed -n 's/.*realtime factor \([0-9.e+-]*\).*/\1/p'
+    output=$(taskset -c "$core" "${command[@]}" --in "$work/noise.wav" --out "$work/out.wav" 2> "$work/errors") || true
+    factor=$(echo "$output" | sed -n 's/.*realtime factor \([0-9.e+-]*\).*/\1/p')
+    if [ -z "$factor" ]; then
+        echo "the render of $name failed:" >&2
+        cat "$work/errors" >&2
+        exit 1
+    fi
+    echo "$factor"
 }
 
 declare -A factors

@@ -95,19 +95,11 @@ namespace
     // Without a window manager some of the atoms JUCE asks about do not exist, and X reports an
     // error for each. JUCE installs its forgiving X error handlers only inside a JUCEApplication,
     // which kavor-host is not, so Xlib's default handler would end the process: these harmless
-    // errors are ignored while the snapshot runs.
+    // errors are ignored while an editor runs.
     int ignoreXError (Display*, XErrorEvent*)
     {
         return 0;
     }
-
-    struct ScopedXErrorsIgnored
-    {
-        ScopedXErrorsIgnored() : previous (XSetErrorHandler (ignoreXError)) {}
-        ~ScopedXErrorsIgnored()   { XSetErrorHandler (previous); }
-
-        XErrorHandler previous;
-    };
 
     bool writePng (const juce::Image& image, const juce::File& file, juce::String& errorMessage)
     {
@@ -122,6 +114,15 @@ namespace
 
         return true;
     }
+}
+
+XErrorsIgnored::XErrorsIgnored() : previous (reinterpret_cast<void (*)()> (XSetErrorHandler (ignoreXError)))
+{
+}
+
+XErrorsIgnored::~XErrorsIgnored()
+{
+    XSetErrorHandler (reinterpret_cast<XErrorHandler> (previous));
 }
 
 PrivateDisplay::~PrivateDisplay()
@@ -164,6 +165,19 @@ bool PrivateDisplay::start (juce::String& errorMessage)
 
     setenv ("DISPLAY", (":" + number).toRawUTF8(), 1);
     return true;
+}
+
+int runHostTool (int argc, char** argv, int (*run) (const juce::StringArray& args, PrivateDisplay& privateDisplay))
+{
+    PrivateDisplay privateDisplay;
+
+    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    juce::StringArray args;
+
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::CharPointer_UTF8 (argv[i]));
+
+    return run (args, privateDisplay);
 }
 
 bool storeEditorScale (float scale, juce::String& errorMessage)
@@ -211,7 +225,7 @@ bool writeEditorSnapshot (juce::AudioPluginInstance& plugin, const juce::File& p
         return false;
     }
 
-    const ScopedXErrorsIgnored xErrorsIgnored;
+    const XErrorsIgnored xErrorsIgnored;
     std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditorIfNeeded());
 
     if (editor == nullptr)

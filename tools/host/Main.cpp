@@ -219,12 +219,5 @@ namespace
 
 int main (int argc, char** argv)
 {
-    // Outlives JUCE, so that no X connection of ours or of the plug-in sees its server go.
-    kavorhost::PrivateDisplay privateDisplay;
-
-    juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    juce::StringArray args;
-    for (int i = 1; i < argc; ++i)
-        args.add (juce::CharPointer_UTF8 (argv[i]));
-    return run (args, privateDisplay);
+    return kavorhost::runHostTool (argc, argv, run);
 }
