@@ -16,6 +16,8 @@
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
+# shellcheck source=build-targets.sh
+source "$here/benchmarks/build-targets.sh"
 build="$here/build/tests"
 rounds=5
 seconds=30
@@ -62,12 +64,7 @@ fi
 host="$build/tools/host/kavor-host"
 plugin="$build/product/VNLKavorXQ_artefacts/Release/VST3/VNL Kavor XQ.vst3"
 
-if [ ! -x "$host" ] || [ ! -e "$plugin" ]; then
-    if [ ! -f "$build/CMakeCache.txt" ]; then
-        cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
-    fi
-    cmake --build "$build" --parallel 3 --target kavor-host VNLKavorXQ_VST3
-fi
+build_targets "$here" "$build" kavor-host VNLKavorXQ_VST3
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

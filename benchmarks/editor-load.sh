@@ -1,50 +1,45 @@
 #!/usr/bin/env bash
-# Prints what an open editor costs: the processor time of the plug-in's process, its audio
-# thread's left out, with the editor open minus the same without it, audio running at the pace
-# of real time in both (48 kHz, 512-frame blocks), at 25 frames per second (the default), idle
-# (silence: the meters rest) and with the meters moving (swelling noise), at 100 % and 150 %. The
-# X server's time (it draws what the editor sends) is printed beside it. Medians of several
-# rounds; the goal is at most 2 % of one core for the editor itself. Both the host's and the
-# plug-in's message loops poll every millisecond whether an editor is open or not (about 13 % of
-# a core together here): their variance on a loaded machine is the noise in the difference.
+# Prints what an open editor costs (kavor-editor-load: the plug-in's process, its audio thread
+# left out, with the editor open minus with it closed, alternating in one process while audio
+# runs at the pace of real time, 48 kHz, 512-frame blocks) at 25 frames per second (the
+# default), idle (silence: the meters rest) and with the meters moving (swelling noise), at 100 %
+# and 150 %, with the X server's extra time (it draws what the editor sends) beside it. The goal
+# is at most 2 % of one core for the editor itself.
 #
-#   benchmarks/editor-load.sh [--build DIR] [--seconds N] [--rounds N]
+#   benchmarks/editor-load.sh [--build DIR] [--seconds N] [--cycles N]
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
+# shellcheck source=build-targets.sh
+source "$here/benchmarks/build-targets.sh"
 build="$here/build/tests"
-seconds=10
-rounds=3
+seconds=5
+cycles=5
 
 while [ $# -gt 0 ]; do
     case "$1" in
         --build)   build="$2"; shift 2 ;;
         --seconds) seconds="$2"; shift 2 ;;
-        --rounds)  rounds="$2"; shift 2 ;;
+        --cycles)  cycles="$2"; shift 2 ;;
         *) echo "unknown option $1" >&2; exit 1 ;;
     esac
 done
 
-for value in "$seconds" "$rounds"; do
+for value in "$seconds" "$cycles"; do
     case "$value" in
-        ''|*[!0-9]*) echo "--seconds and --rounds take whole numbers" >&2; exit 1 ;;
+        ''|*[!0-9]*) echo "--seconds and --cycles take whole numbers" >&2; exit 1 ;;
     esac
 done
 
-if [ "$rounds" -lt 1 ] || [ "$seconds" -lt 1 ] || [ "$seconds" -gt 600 ]; then
-    echo "--rounds at least 1, --seconds 1 to 600" >&2
+if [ "$cycles" -lt 1 ] || [ "$cycles" -gt 100 ] || [ "$seconds" -lt 1 ] || [ "$seconds" -gt 300 ]; then
+    echo "--cycles 1 to 100, --seconds 1 to 300" >&2
     exit 1
 fi
 
 tool="$build/tools/host/kavor-editor-load"
 plugin="$build/product/VNLKavorXQ_artefacts/Release/VST3/VNL Kavor XQ.vst3"
 
-if [ ! -x "$tool" ] || [ ! -e "$plugin" ]; then
-    if [ ! -f "$build/CMakeCache.txt" ]; then
-        cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
-    fi
-    cmake --build "$build" --parallel 3 --target kavor-editor-load VNLKavorXQ_VST3
-fi
+build_targets "$here" "$build" kavor-editor-load VNLKavorXQ_VST3
 
 work="$(mktemp -d)"
 server=""
@@ -74,38 +69,22 @@ case "$number" in
 esac
 export DISPLAY=":$number"
 
-# "process P % of one core, audio thread A %, rest R %, X server S % over ..." -> "R S A"
-measure() {
-    "$tool" "$plugin" --seconds "$seconds" --x-server-pid "$server" "$@" 2> /dev/null \
-        | sed -n 's/^process [0-9.]* % of one core, audio thread \([0-9.]*\) %, rest \([0-9.-]*\) %, X server \([0-9.-]*\) %.*/\2 \3 \1/p'
-}
-
-median() {
-    sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-
-echo "Editor cost at 25 frames per second, ${seconds} s per reading, median of $rounds rounds"
-printf '%-8s %-8s %16s %16s %14s\n' "scale" "meters" "editor" "X server" "audio thread"
+echo "Editor cost at 25 frames per second: $cycles cycles of ${seconds} s open and ${seconds} s closed, medians"
+printf '%-8s %-8s %12s %12s %14s\n' "scale" "meters" "editor" "X server" "audio thread"
 
 for scale in 1 1.5; do
     for signal in silence noise; do
-        with=()
-        without=()
-        servers=()
-        audio=()
-        for ((round = 0; round < rounds; ++round)); do
-            read -r p s a <<< "$(measure --scale "$scale" --signal "$signal")"
-            read -r q t b <<< "$(measure --no-editor --signal "$signal")"
-            with+=("$p")
-            without+=("$q")
-            audio+=("$a")
-            servers+=("$(awk -v a="$s" -v b="$t" 'BEGIN { print a - b }')")
-        done
-        editor=$(for ((k = 0; k < rounds; ++k)); do awk -v a="${with[$k]}" -v b="${without[$k]}" 'BEGIN { print a - b }'; done | median)
-        base=$(printf '%s\n' "${audio[@]}" | median)
-        xs=$(printf '%s\n' "${servers[@]}" | median)
+        line=$("$tool" "$plugin" --seconds "$seconds" --cycles "$cycles" --scale "$scale" --signal "$signal" \
+                   --x-server-pid "$server" 2> "$work/errors") || true
+        figures=$(echo "$line" | sed -n 's/^editor \([0-9.-]*\) % of one core, X server \([0-9.-]*\) %, audio thread \([0-9.-]*\) %.*/\1 \2 \3/p')
+        if [ -z "$figures" ]; then
+            echo "kavor-editor-load failed:" >&2
+            cat "$work/errors" >&2
+            exit 1
+        fi
+        read -r editor xs audio <<< "$figures"
         label=$([ "$signal" = silence ] && echo "idle" || echo "moving")
-        printf '%-8s %-8s %15.2f%% %15.2f%% %13.2f%%\n' "${scale}" "$label" "$editor" "$xs" "$base"
+        printf '%-8s %-8s %11.2f%% %11.2f%% %13.2f%%\n' "$scale" "$label" "$editor" "$xs" "$audio"
     done
 done
-echo "(goal: at most 2 % of one core for the editor; on a loaded machine single readings vary by a percent or more)"
+echo "(goal: at most 2 % of one core for the editor)"
