@@ -1,7 +1,6 @@
 #pragma once
 
 #include "DspBlocks.h"
-#include "VectorClones.h"
 #include "filters/Biquad.h"
 #include "filters/BiquadRunner.h"
 #include "filters/FirstOrderSection.h"
@@ -231,7 +230,7 @@ inline double EnvelopeFollower::stepDual (double x, bool attackForced) noexcept
 }
 
 template <typename Input, typename Output>
-KAVOR_INLINE_INTO_CLONES void EnvelopeFollower::runSingleStage (int count, Input input, Output output) noexcept
+void EnvelopeFollower::runSingleStage (int count, Input input, Output output) noexcept
 {
     // Everything in locals, and the post low-pass in the same pass, so the chains of the
     // different stages overlap instead of running one block after another.
@@ -275,7 +274,7 @@ KAVOR_INLINE_INTO_CLONES void EnvelopeFollower::runSingleStage (int count, Input
 }
 
 template <typename Input, typename Output>
-KAVOR_INLINE_INTO_CLONES void EnvelopeFollower::runDualStage (int count, Input input, Output output) noexcept
+void EnvelopeFollower::runDualStage (int count, Input input, Output output) noexcept
 {
     BiquadRunner post (postLowpass);
     const double mb0 = mainSmoothing.b0, mb1 = mainSmoothing.b1, ma1 = mainSmoothing.a1;

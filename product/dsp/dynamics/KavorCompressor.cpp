@@ -2,7 +2,6 @@
 
 #include "Ballistics.h"
 #include "DspFunctions.h"
-#include "VectorClones.h"
 
 namespace kavor
 {
@@ -25,7 +24,7 @@ namespace
     // sample, so it pipelines on its own. Then follower, gain floor and gain meter per sample in
     // one pass, the curve's results read back. The same steps as running each over the block.
     template <typename Curve, typename Meter>
-    KAVOR_INLINE_INTO_CLONES void computeGains (const Curve& channelCurve, EnvelopeFollower& follower, bool dualStage, const MonoBlock& level,
+    void computeGains (const Curve& channelCurve, EnvelopeFollower& follower, bool dualStage, const MonoBlock& level,
                        MonoBlock& gains, Meter meter) noexcept
     {
         // A local copy: the gains written cannot be taken to alias it, so its fields stay put.
@@ -52,7 +51,7 @@ namespace
     }
 
     template <typename Curve>
-    KAVOR_VECTOR_CLONES void computeGainsAndMeter (const Curve& curve, EnvelopeFollower& follower, bool dualStage, const MonoBlock& level,
+    void computeGainsAndMeter (const Curve& curve, EnvelopeFollower& follower, bool dualStage, const MonoBlock& level,
                                MonoBlock& gains, int32_t meterSpeed, FirstOrderSection& slowMeter,
                                PeakMeterFilter& fastMeter) noexcept
     {

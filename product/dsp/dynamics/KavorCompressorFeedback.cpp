@@ -1,7 +1,6 @@
 #include "KavorCompressorFeedback.h"
 
 #include "DoublePair.h"
-#include "VectorClones.h"
 
 #include <cmath>
 
@@ -381,7 +380,7 @@ double KavorCompressorFeedback::advanceGain (double y, bool attackForced) noexce
 }
 
 template <typename Curve, bool dual>
-KAVOR_INLINE_INTO_CLONES void KavorCompressorFeedback::solveBlock (const Curve& curve, const MonoBlock& detectorLevel, MonoBlock& gains) noexcept
+void KavorCompressorFeedback::solveBlock (const Curve& curve, const MonoBlock& detectorLevel, MonoBlock& gains) noexcept
 {
     EnvelopeFollower& follower = mainStage.getFollower();
 
@@ -572,7 +571,21 @@ KAVOR_INLINE_INTO_CLONES void KavorCompressorFeedback::solveBlock (const Curve& 
 void KavorCompressorFeedback::process (const MonoBlock& detectorLevel, MonoBlock& gains) noexcept
 {
     gains.count = detectorLevel.count;
-    solve (detectorLevel, gains);
+
+    if (ratioSpecial)
+    {
+        if (dualStage)
+            solveBlock<ModelCurve, true> (modelCurve, detectorLevel, gains);
+        else
+            solveBlock<ModelCurve, false> (modelCurve, detectorLevel, gains);
+    }
+    else
+    {
+        if (dualStage)
+            solveBlock<PowerCurve, true> (powerCurve, detectorLevel, gains);
+        else
+            solveBlock<PowerCurve, false> (powerCurve, detectorLevel, gains);
+    }
 
     // Here the follower steps do not smooth; the block's gains are smoothed once afterwards. The
     // low-pass runs on the reduction (1 - gain), as in the feed-forward channel: its rest state 0
@@ -589,24 +602,6 @@ void KavorCompressorFeedback::process (const MonoBlock& detectorLevel, MonoBlock
     }
 
     runGainMeters (gains);
-}
-
-KAVOR_VECTOR_CLONES void KavorCompressorFeedback::solve (const MonoBlock& detectorLevel, MonoBlock& gains) noexcept
-{
-    if (ratioSpecial)
-    {
-        if (dualStage)
-            solveBlock<ModelCurve, true> (modelCurve, detectorLevel, gains);
-        else
-            solveBlock<ModelCurve, false> (modelCurve, detectorLevel, gains);
-    }
-    else
-    {
-        if (dualStage)
-            solveBlock<PowerCurve, true> (powerCurve, detectorLevel, gains);
-        else
-            solveBlock<PowerCurve, false> (powerCurve, detectorLevel, gains);
-    }
 }
 
 } // namespace kavor

@@ -33,9 +33,6 @@ public:
     static constexpr double releaseScale = 1.2;
 
 private:
-    // The block's gains before smoothing, by the curve and stage in use.
-    void solve (const MonoBlock& detector, MonoBlock& gains) noexcept;
-
     template <typename Curve, bool dual>
     void solveBlock (const Curve& curve, const MonoBlock& detector, MonoBlock& gains) noexcept;
 

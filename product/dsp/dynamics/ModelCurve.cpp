@@ -2,7 +2,6 @@
 
 #include "DoublePair.h"
 #include "RatioTable.h"
-#include "VectorClones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,7 +67,7 @@ double ModelCurve::polynomial (double x) const noexcept
     return p;
 }
 
-KAVOR_VECTOR_CLONES void ModelCurve::reductions (const double* in, double* out, int n) const noexcept
+void ModelCurve::reductions (const double* in, double* out, int n) const noexcept
 {
     if (inverseRatio == 1.0)
     {

@@ -1,7 +1,6 @@
 #include "SidechainDetector.h"
 
 #include "DoublePair.h"
-#include "VectorClones.h"
 #include "filters/FilterDesign.h"
 #include "filters/BiquadRunner.h"
 
@@ -89,7 +88,7 @@ void SidechainDetector::process (const MonoBlock& sidechain, MonoBlock& detector
     detectorMeter.process (detector);
 }
 
-KAVOR_VECTOR_CLONES void SidechainDetector::processPair (SidechainDetector& left, SidechainDetector& right, const MonoBlock& leftSidechain,
+void SidechainDetector::processPair (SidechainDetector& left, SidechainDetector& right, const MonoBlock& leftSidechain,
                                      const MonoBlock& rightSidechain, MonoBlock& leftDetector,
                                      MonoBlock& rightDetector) noexcept
 {

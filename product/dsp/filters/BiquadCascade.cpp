@@ -2,7 +2,6 @@
 
 #include "CascadeWavefront.h"
 #include "DoublePair.h"
-#include "VectorClones.h"
 
 namespace kavor
 {
@@ -22,7 +21,7 @@ namespace
     // One cascade's sections in scalar locals (see runWavefront); src and dst may be the same
     // array.
     template <int sectionsInUse>
-    KAVOR_VECTOR_CLONES void runCascade (Biquad* sections, const double* src, double* dst, int count) noexcept
+    void runCascade (Biquad* sections, const double* src, double* dst, int count) noexcept
     {
         constexpr int K = sectionsInUse;
         WavefrontSections<double, K> c;
@@ -58,7 +57,7 @@ namespace
     // Two cascades of equal length, one in each lane of a register pair, each lane with its own
     // coefficients and states (see runWavefront); in place on both arrays.
     template <int sectionsInUse>
-    KAVOR_VECTOR_CLONES void runCascadePair (Biquad* left, Biquad* right, double* leftSamples, double* rightSamples, int count) noexcept
+    void runCascadePair (Biquad* left, Biquad* right, double* leftSamples, double* rightSamples, int count) noexcept
     {
         constexpr int K = sectionsInUse;
         WavefrontSections<DoublePair, K> c;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "VectorClones.h"
-
 namespace kavor
 {
 
@@ -23,7 +21,7 @@ struct WavefrontSections
 // store (i, y) writes output frame i. pairedSteps runs the full steps two at a time (the two-lane
 // runs do); without it they run one by one.
 template <bool pairedSteps, typename Lane, int K, typename Load, typename Store>
-KAVOR_INLINE_INTO_CLONES void runWavefront (WavefrontSections<Lane, K>& c, int count, Load load, Store store) noexcept
+void runWavefront (WavefrontSections<Lane, K>& c, int count, Load load, Store store) noexcept
 {
     auto& b0 = c.b0;
     auto& b1 = c.b1;

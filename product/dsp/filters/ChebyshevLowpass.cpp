@@ -3,7 +3,6 @@
 #include "CascadeWavefront.h"
 #include "DoublePair.h"
 #include "FilterDesign.h"
-#include "VectorClones.h"
 
 #include <algorithm>
 
@@ -38,7 +37,7 @@ namespace
 {
     // Both channels of each section in one register pair (see runWavefront).
     template <int sectionsInUse>
-    KAVOR_VECTOR_CLONES void runSections (StereoBiquad* sections, const StereoFrame* in, StereoFrame* out, int count) noexcept
+    void runSections (StereoBiquad* sections, const StereoFrame* in, StereoFrame* out, int count) noexcept
     {
         constexpr int K = sectionsInUse;
         WavefrontSections<DoublePair, K> c;

@@ -2,7 +2,6 @@
 
 #include "DoublePair.h"
 #include "LoudnessWeighting.h"
-#include "VectorClones.h"
 #include "filters/BiquadRunner.h"
 
 namespace kavor
@@ -73,7 +72,7 @@ void BasicLoudnessMatcher<Frame>::reset() noexcept
 }
 
 template <>
-KAVOR_VECTOR_CLONES void BasicLoudnessMatcher<double>::process (const MonoBlock& dryBlock, const MonoBlock& wetBlock) noexcept
+void BasicLoudnessMatcher<double>::process (const MonoBlock& dryBlock, const MonoBlock& wetBlock) noexcept
 {
     const int n = dryBlock.count;
 
@@ -133,7 +132,7 @@ namespace
 } // namespace
 
 template <>
-KAVOR_VECTOR_CLONES void BasicLoudnessMatcher<StereoFrame>::process (const StereoBlock& dryBlock, const StereoBlock& wetBlock) noexcept
+void BasicLoudnessMatcher<StereoFrame>::process (const StereoBlock& dryBlock, const StereoBlock& wetBlock) noexcept
 {
     const int n = dryBlock.count;
 

@@ -3,7 +3,6 @@
 #include "Decibels.h"
 #include "DoublePair.h"
 #include "DspFunctions.h"
-#include "VectorClones.h"
 #include "filters/FilterDesign.h"
 
 #include <cmath>
@@ -71,7 +70,7 @@ void BasicSaturator<Frame>::reset() noexcept
 }
 
 template <>
-KAVOR_VECTOR_CLONES void BasicSaturator<StereoFrame>::process (StereoBlock& audio, const StereoBlock& gains, bool dynamic) noexcept
+void BasicSaturator<StereoFrame>::process (StereoBlock& audio, const StereoBlock& gains, bool dynamic) noexcept
 {
     // Pre-emphasis, shaper with its level follower and bias, and de-emphasis per frame in one
     // pass, left and right together and every state in registers; the same operations as running
@@ -122,7 +121,7 @@ KAVOR_VECTOR_CLONES void BasicSaturator<StereoFrame>::process (StereoBlock& audi
 }
 
 template <>
-KAVOR_VECTOR_CLONES void BasicSaturator<double>::process (MonoBlock& audio, const MonoBlock& gains, bool dynamic) noexcept
+void BasicSaturator<double>::process (MonoBlock& audio, const MonoBlock& gains, bool dynamic) noexcept
 {
     preEmphasis.processBlock (audio);
 
