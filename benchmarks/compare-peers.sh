@@ -4,13 +4,16 @@
 # round, the median of the rounds. Ratios are the figures of record; absolute realtime factors
 # drift by 20 % or more on shared machines.
 #
-#   benchmarks/compare-peers.sh [--build DIR] [--rounds N] [--seconds S] [--core C]
+#   benchmarks/compare-peers.sh [--build DIR] [--reference DIR] [--rounds N] [--seconds S] [--core C]
 #
-#   --build DIR   the build folder with kavor-host and the VST3 (default build/tests; built there
-#                 when missing)
-#   --rounds N    rounds (default 5)
-#   --seconds S   length of the noise (default 30)
-#   --core C      the core to pin to (default: the last one)
+#   --build DIR      the build folder with kavor-host and the VST3 (default build/tests; brought
+#                    up to date first)
+#   --reference DIR  the build folder of another version (an earlier commit, say), whose plug-in
+#                    renders every set-up too, in the same rounds ("ref" rows)
+#   --rounds N       rounds (default 7)
+#   --seconds S      length of the noise (default 30); the peer, several times faster, renders
+#                    the same noise repeated six times so that its render is long enough to time
+#   --core C         the core to pin to (default: the last one)
 #
 # The peer is ZamCompX2 (Debian's zam-plugins, VST3), installed through apt when missing.
 set -euo pipefail
@@ -19,13 +22,16 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 # shellcheck source=build-targets.sh
 source "$here/benchmarks/build-targets.sh"
 build="$here/build/tests"
-rounds=5
+reference=""
+rounds=7
 seconds=30
+peer_repeat=6
 core=$(( $(nproc) - 1 ))
 
 while [ $# -gt 0 ]; do
     case "$1" in
         --build)   build="$2"; shift 2 ;;
+        --reference) reference="$2"; shift 2 ;;
         --rounds)  rounds="$2"; shift 2 ;;
         --seconds) seconds="$2"; shift 2 ;;
         --core)    core="$2"; shift 2 ;;
@@ -66,13 +72,23 @@ plugin="$build/product/VNLKavorXQ_artefacts/Release/VST3/VNL Kavor XQ.vst3"
 
 build_targets "$here" "$build" kavor-host VNLKavorXQ_VST3
 
+reference_plugin=""
+if [ -n "$reference" ]; then
+    reference_plugin="$reference/product/VNLKavorXQ_artefacts/Release/VST3/VNL Kavor XQ.vst3"
+    if [ ! -e "$reference_plugin" ]; then
+        echo "no plug-in in $reference" >&2
+        exit 1
+    fi
+fi
+
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# White noise at -12 dBFS RMS, stereo, 48 kHz, 24-bit, the channels independent.
-python3 - "$work/noise.wav" "$seconds" <<'PY'
+# White noise at -12 dBFS RMS, stereo, 48 kHz, 24-bit, the channels independent; the peer's file
+# holds the same noise repeated.
+python3 - "$work/noise.wav" "$seconds" "$work/peer-noise.wav" "$peer_repeat" <<'PY'
 import random, struct, sys, wave
-path, seconds = sys.argv[1], int(sys.argv[2])
+path, seconds, peer_path, repeat = sys.argv[1], int(sys.argv[2]), sys.argv[3], int(sys.argv[4])
 rate = 48000
 rng = random.Random(20261214)
 scale = 0.25 * (2 ** 23 - 1)
@@ -81,46 +97,61 @@ for _ in range(rate * seconds):
     for _ in range(2):
         v = max(-1.0, min(1.0, rng.gauss(0.0, 1.0)))
         frames += struct.pack('<i', int(v * scale))[:3]
-with wave.open(path, 'wb') as w:
-    w.setnchannels(2)
-    w.setsampwidth(3)
-    w.setframerate(rate)
-    w.writeframes(bytes(frames))
+for name, copies in ((path, 1), (peer_path, repeat)):
+    with wave.open(name, 'wb') as w:
+        w.setnchannels(2)
+        w.setsampwidth(3)
+        w.setframerate(rate)
+        for _ in range(copies):
+            w.writeframes(bytes(frames))
 PY
 
 # The set-ups: a name, the plug-in, and kavor-host's options for it.
 compressor_only=(--param Feedback=Off --param "SC Filter On=Off" --param "SC Rotator=Off" --param DualStage=Off
                  --param MidEQOn=Off --param "Lim. Active=Off" --param SaturationOn=Off --param LoFi=Off)
-names=(peer default-precise)
+setups=(default-precise)
 for quality in Live Eco Precise Insane; do
-    names+=("compressor-$quality")
+    setups+=("compressor-$quality")
 done
+names=(peer "${setups[@]}")
+if [ -n "$reference" ]; then
+    for setup in "${setups[@]}"; do
+        names+=("ref:$setup")
+    done
+fi
 
 options_for() {
-    case "$1" in
+    local setup="${1#ref:}"
+    case "$setup" in
         default-precise)  echo "--program 0 --param Quality=Precise" ;;
-        compressor-*)     echo "--program 0 --param Quality=${1#compressor-}" ;;
+        compressor-*)     echo "--program 0 --param Quality=${setup#compressor-}" ;;
     esac
 }
 
-# Realtime factor of one render, as kavor-host measures it (the render alone, not the loading).
+# Realtime factor of one render, as kavor-host measures it (the render alone, not the loading) by
+# the rendering thread's CPU time: on a shared machine the wall clock also counts the time other
+# processes hold the core.
 # What the plug-ins print on the error stream (the peer's toolkit warns when it is unloaded) is
 # shown only when the render fails.
 render() {
     local name="$1" output factor
-    local command=("$host" "$plugin")
+    local command=("$host" "$plugin") input="$work/noise.wav"
     if [ "$name" = peer ]; then
         command=("$host" "$peer")
+        input="$work/peer-noise.wav"
     else
+        if [ "${name#ref:}" != "$name" ]; then
+            command=("$host" "$reference_plugin")
+        fi
         local extra=()
         read -r -a extra <<< "$(options_for "$name")"
-        case "$name" in
+        case "${name#ref:}" in
             compressor-*) extra+=("${compressor_only[@]}") ;;
         esac
         command+=("${extra[@]}")
     fi
-    output=$(taskset -c "$core" "${command[@]}" --in "$work/noise.wav" --out "$work/out.wav" 2> "$work/errors") || true
-    factor=$(echo "$output" | sed -n 's/.*realtime factor \([0-9.e+-]*\).*/\1/p')
+    output=$(taskset -c "$core" "${command[@]}" --in "$input" --out "$work/out.wav" 2> "$work/errors") || true
+    factor=$(echo "$output" | sed -n 's/.*realtime factor [0-9.e+-]* (by CPU time \([0-9.e+-]*\)).*/\1/p')
     if [ -z "$factor" ]; then
         echo "the render of $name failed:" >&2
         cat "$work/errors" >&2
@@ -153,7 +184,7 @@ ratio_median() {
 }
 
 echo
-echo "48 kHz stereo, 512-frame blocks, ${seconds} s of noise, core $core, median of $rounds rounds"
+echo "48 kHz stereo, 512-frame blocks, ${seconds} s of noise (the peer: $((seconds * peer_repeat)) s), core $core, median of $rounds rounds"
 printf '%-22s %14s %16s\n' "set-up" "realtime" "ratio to peer"
 printf '%-22s %13.1fx %16s\n' "ZamCompX2 (peer)" "$(echo "${factors[peer]}" | median)" "1"
 for name in "${names[@]:1}"; do

@@ -1,8 +1,8 @@
 // kavor_engine_profile: renders programme material through the engine router in 32-frame slices,
 // as the plug-in's block loop does, in one of the two set-ups the speed figures are quoted for,
-// and prints the realtime factor. Small and deterministic, so that it can run under callgrind
-// (valgrind --tool=callgrind) to count instructions, which the shared machines give repeatably
-// where times drift.
+// and prints the realtime factor by the thread's CPU time. Small and deterministic, so that it
+// can run under callgrind (valgrind --tool=callgrind) to count instructions, which the shared
+// machines give repeatably where times drift.
 //
 //   kavor_engine_profile default|compressor QUALITY [SECONDS]
 //     default     the Default program: feedback, sidechain high-pass at 120 Hz, static
@@ -14,12 +14,13 @@
 #include "dsp/engine/ProgrammeSignal.h"
 #include "engine/EngineRouter.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#include <time.h>
 
 namespace
 {
@@ -27,6 +28,15 @@ namespace
 using namespace kavor;
 
 constexpr double rate = 48000.0;
+
+// The thread's CPU time: on a shared machine the wall clock also counts the time other processes
+// hold the core.
+double cpuSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double> (t.tv_sec) + static_cast<double> (t.tv_nsec) * 1.0e-9;
+}
 
 std::unique_ptr<EngineRouter> makeRouter (bool compressorOnly, int quality)
 {
@@ -80,7 +90,7 @@ int main (int argc, char** argv)
     const std::vector<StereoFrame> input = benchsupport::programmeSignal (length, rate);
     double check = 0.0;
 
-    const auto start = std::chrono::steady_clock::now();
+    const double start = cpuSeconds();
 
     for (int offset = 0; offset < length; offset += 32)
     {
@@ -94,8 +104,8 @@ int main (int argc, char** argv)
         check += block.frames[31].left;
     }
 
-    const double elapsed = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
-    std::printf ("%s quality %d: %.3f s of audio in %.3f s, realtime factor %.1f (check %.6f)\n",
+    const double elapsed = cpuSeconds() - start;
+    std::printf ("%s quality %d: %.3f s of audio in %.3f s of CPU time, realtime factor %.1f (check %.6f)\n",
                  compressorOnly ? "compressor only" : "default program", quality, length / rate, elapsed,
                  length / rate / elapsed, check);
     return 0;

@@ -16,7 +16,6 @@
 #include "EditorSnapshot.h"
 #include "PluginHost.h"
 
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,14 +34,6 @@ namespace
     {
         std::cerr << "kavor-editor-load: " << message << std::endl;
         return 1;
-    }
-
-    // CPU time of the calling thread, in seconds.
-    double threadCpuSeconds()
-    {
-        timespec t {};
-        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
-        return (double) t.tv_sec + (double) t.tv_nsec * 1.0e-9;
     }
 
     // User and system time from a /proc stat file, in seconds; negative when it cannot be read.
@@ -157,7 +148,7 @@ namespace
                 }
 
                 plugin.processBlock (buffer, midi);
-                audioCpuSeconds.store (threadCpuSeconds());
+                audioCpuSeconds.store (kavorhost::threadCpuSeconds());
                 due += std::chrono::duration_cast<std::chrono::steady_clock::duration> (blockDuration);
                 std::this_thread::sleep_until (due);
             }

@@ -188,7 +188,8 @@ namespace
                 return fail (result.error);
 
             std::cout << "rendered " << result.audioSeconds << " s in " << result.wallSeconds << " s, realtime factor "
-                      << result.realtimeFactor() << ", latency " << result.latencySamples << " samples" << std::endl;
+                      << result.realtimeFactor() << " (by CPU time " << result.cpuRealtimeFactor() << "), latency "
+                      << result.latencySamples << " samples" << std::endl;
 
             if (! kavorhost::writeAudioFile (outFile, result.output, options.sampleRate, error))
                 return fail (error);
