@@ -105,19 +105,12 @@ namespace
     // Without a window manager some of the atoms JUCE asks about do not exist, and X reports an
     // error for each. JUCE installs its forgiving X error handlers only inside a JUCEApplication,
     // which kavor-host is not, so Xlib's default handler would end the process: these harmless
-    // errors are ignored while the snapshot runs.
+    // errors are ignored while an editor runs.
     int ignoreXError (Display*, XErrorEvent*)
     {
         return 0;
     }
 
-    struct ScopedXErrorsIgnored
-    {
-        ScopedXErrorsIgnored() : previous (XSetErrorHandler (ignoreXError)) {}
-        ~ScopedXErrorsIgnored()   { XSetErrorHandler (previous); }
-
-        XErrorHandler previous;
-    };
    #endif
 
     bool writePng (const juce::Image& image, const juce::File& file, juce::String& errorMessage)
@@ -136,6 +129,15 @@ namespace
 }
 
 #if ! JUCE_WINDOWS
+XErrorsIgnored::XErrorsIgnored() : previous (reinterpret_cast<void (*)()> (XSetErrorHandler (ignoreXError)))
+{
+}
+
+XErrorsIgnored::~XErrorsIgnored()
+{
+    XSetErrorHandler (reinterpret_cast<XErrorHandler> (previous));
+}
+
 PrivateDisplay::~PrivateDisplay()
 {
     stop();
@@ -188,7 +190,25 @@ bool PrivateDisplay::start (juce::String& errorMessage)
     errorMessage = "--editor-snapshot needs an X display, and no private one could be started";
     return false;
 }
+
+void PrivateDisplay::keepOffEveryDisplay()
+{
+    setenv ("DISPLAY", "no-display", 1);
+}
 #endif
+
+int runHostTool (int argc, char** argv, int (*run) (const juce::StringArray& args, PrivateDisplay& privateDisplay))
+{
+    PrivateDisplay privateDisplay;
+
+    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    juce::StringArray args;
+
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::CharPointer_UTF8 (argv[i]));
+
+    return run (args, privateDisplay);
+}
 
 bool storeEditorScale (float scale, juce::String& errorMessage)
 {
@@ -342,7 +362,7 @@ bool writeEditorSnapshot (juce::AudioPluginInstance& plugin, const juce::File& p
         return false;
     }
 
-    const ScopedXErrorsIgnored xErrorsIgnored;
+    const XErrorsIgnored xErrorsIgnored;
    #endif
     std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditorIfNeeded());
 

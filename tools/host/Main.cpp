@@ -203,7 +203,8 @@ namespace
                 return fail (result.error);
 
             std::cout << "rendered " << result.audioSeconds << " s in " << result.wallSeconds << " s, realtime factor "
-                      << result.realtimeFactor() << ", latency " << result.latencySamples << " samples" << std::endl;
+                      << result.realtimeFactor() << " (by CPU time " << result.cpuRealtimeFactor() << "), latency "
+                      << result.latencySamples << " samples" << std::endl;
 
             if (! kavorhost::writeAudioFile (outFile, result.output, options.sampleRate, error))
                 return fail (error);
@@ -234,12 +235,5 @@ namespace
 
 int main (int argc, char** argv)
 {
-    // Outlives JUCE, so that no X connection of ours or of the plug-in sees its server go.
-    kavorhost::PrivateDisplay privateDisplay;
-
-    juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    juce::StringArray args;
-    for (int i = 1; i < argc; ++i)
-        args.add (juce::CharPointer_UTF8 (argv[i]));
-    return run (args, privateDisplay);
+    return kavorhost::runHostTool (argc, argv, run);
 }

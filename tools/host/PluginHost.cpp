@@ -1,6 +1,7 @@
 #include "PluginHost.h"
 
 #include <atomic>
+#include <time.h>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -97,6 +98,13 @@ bool configureBuses (juce::AudioPluginInstance& plugin, const RenderOptions& opt
     return plugin.setBusesLayout (layout);
 }
 
+double threadCpuSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec + (double) t.tv_nsec * 1.0e-9;
+}
+
 namespace
 {
     template <typename Sample>
@@ -183,6 +191,7 @@ RenderResult render (juce::AudioPluginInstance& plugin,
     result.output.clear();
 
     const auto started = juce::Time::getHighResolutionTicks();
+    const double cpuStarted = threadCpuSeconds();
     const auto* side = options.useSidechain ? sidechain : nullptr;
 
     if (useDouble)
@@ -191,6 +200,7 @@ RenderResult render (juce::AudioPluginInstance& plugin,
         runBlocks<float> (plugin, input, side, options, result.output);
 
     result.wallSeconds = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - started);
+    result.cpuSeconds = threadCpuSeconds() - cpuStarted;
     result.audioSeconds = input.getNumSamples() / options.sampleRate;
     // A VST3 plug-in reports a latency change through the message thread: let it arrive.
     if (auto* messageManager = juce::MessageManager::getInstanceWithoutCreating())

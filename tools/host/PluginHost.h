@@ -29,11 +29,17 @@ struct RenderResult
     juce::AudioBuffer<double> output;
     double audioSeconds = 0.0;
     double wallSeconds = 0.0;
+    double cpuSeconds = 0.0;   // the rendering thread's CPU time: on a shared machine the wall
+                               // clock also counts the time other processes hold the core
     int latencySamples = 0;
     juce::String error;
 
     double realtimeFactor() const { return wallSeconds > 0.0 ? audioSeconds / wallSeconds : 0.0; }
+    double cpuRealtimeFactor() const { return cpuSeconds > 0.0 ? audioSeconds / cpuSeconds : 0.0; }
 };
+
+// CPU time of the calling thread, in seconds.
+double threadCpuSeconds();
 
 // Sets the buses for the options (mono or stereo main bus, sidechain on or off).
 bool configureBuses (juce::AudioPluginInstance& plugin, const RenderOptions& options);

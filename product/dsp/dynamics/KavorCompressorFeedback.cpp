@@ -14,6 +14,20 @@ namespace
     constexpr double inverseSlopeDelta = 1e8;
     constexpr double settledStep = 1e-7;
 
+    // A Newton step may be the last one when the distance it leaves to the root is provably below
+    // this (in level units, full scale 1): the output then stays far inside the engine's
+    // equivalence rule (1e-8 of full scale per sample) even where the curve's slope magnifies the
+    // level's error thirtyfold and the follower adds a sample's error to the next.
+    constexpr double stopTolerance = 1e-12;
+
+    // Bounds of |G'| and |G''| over an interval of levels; infinite where none is known.
+    struct CurveBounds
+    {
+        double slope, curvature;
+    };
+
+    constexpr double unbounded = 1e300;
+
     // Detector levels are held inside ±1e300 and a NaN reads as silence, so the loop level
     // y = gain·x and the residual y - G(y)·x stay finite whatever arrives.
     constexpr double levelLimit = 1e300;
@@ -128,6 +142,7 @@ namespace
         void startSample() noexcept {}
         double gain (double y) noexcept { return curve.gain (y); }
         DoublePair gains (double y, double yStep) noexcept { return DoublePair::of (curve.gain (y), curve.gain (yStep)); }
+        CurveBounds bounds (double, double, double) const noexcept { return { unbounded, unbounded }; }
 
         const Curve& curve;
     };
@@ -203,6 +218,44 @@ namespace
             }
 
             return DoublePair::of (gain (y), gain (yStep));
+        }
+
+        // Bounds of |G'| and |G''| between the levels a and b (a's gain given), from the curve's own
+        // formulas: 0 below the knee; in the knee G = 1 + P(u)/y with P(u) = k4·u^4 + k3·u^3 and
+        // u = y - kneeStart, so G' = P'/y - P/y^2 and G'' = P''/y - 2P'/y^2 + 2P/y^3, each term
+        // bounded by its largest size on the interval; above the knee G = (y/T)^e with e < 0, whose
+        // |G'| = |e|·G/y and |G''| = |e(e-1)|·G/y^2 are largest at the lower level, where G is at
+        // most 1.02 times a's gain for steps under 1e-3 of the level (|e| < 10). An interval that
+        // crosses a segment's end, or a longer step, has no bound.
+        CurveBounds bounds (double a, double b, double gainAtA) const noexcept
+        {
+            const double low = a < b ? a : b;
+            const double high = a < b ? b : a;
+
+            if (high <= kneeStart)
+                return { 0.0, 0.0 };
+
+            if (low >= kneeEnd)
+            {
+                if (! (high - low <= 1e-3 * a) || exponent >= 0.0)
+                    return { unbounded, unbounded };
+
+                const double g = 1.02 * gainAtA / low;
+                return { exponentSize * g, exponentSize * (1.0 - exponent) * g / low };
+            }
+
+            if (low > kneeStart && high < kneeEnd)
+            {
+                const double u = high - kneeStart;
+                const double a3 = std::abs (k3), a4 = std::abs (k4);
+                const double p = (a4 * u + a3) * u * u * u;
+                const double p1 = (4.0 * a4 * u + 3.0 * a3) * u * u;
+                const double p2 = (12.0 * a4 * u + 6.0 * a3) * u;
+                const double r = 1.0 / low;
+                return { (p1 + p * r) * r, (p2 + 2.0 * (p1 + p * r) * r) * r };
+            }
+
+            return { unbounded, unbounded };
         }
 
     private:
@@ -288,6 +341,7 @@ void KavorCompressorFeedback::reset() noexcept
 {
     KavorCompressor::reset();
     previousGain = 1.0;
+    gainBeforePrevious = 1.0;
 }
 
 void KavorCompressorFeedback::copyStateFrom (const KavorCompressor& other) noexcept
@@ -295,7 +349,10 @@ void KavorCompressorFeedback::copyStateFrom (const KavorCompressor& other) noexc
     KavorCompressor::copyStateFrom (other);
 
     if (const auto* feedback = dynamic_cast<const KavorCompressorFeedback*> (&other))
+    {
         previousGain = feedback->previousGain;
+        gainBeforePrevious = feedback->gainBeforePrevious;
+    }
 }
 
 double KavorCompressorFeedback::evaluateGain (double y, bool attackForced) const noexcept
@@ -333,11 +390,18 @@ void KavorCompressorFeedback::solveBlock (const Curve& curve, const MonoBlock& d
     EnvelopeFollower::TrialState trial = follower.trialState();
     const DualTargetFactors targetFactors (trial);
     double gainBefore = previousGain;
+    double gainTwoBefore = gainBeforePrevious;
 
     for (int i = 0; i < detectorLevel.count; ++i)
     {
         const double x = finiteLevel (detectorLevel.samples[i]);
         const double y0 = gainBefore * x;
+
+        // The normal solve starts from the gain the last two samples point to: the follower moves
+        // the gain smoothly, so the first step is mostly short enough to be the last. Outside the
+        // gains' own range the last gain serves.
+        const double predicted = 2.0 * gainBefore - gainTwoBefore;
+        const double start = (predicted >= minimumGain && predicted <= 1.0 ? predicted : gainBefore) * x;
         const DualTargets targets = dualTargets (trial);
         lanes.startSample();
 
@@ -354,12 +418,19 @@ void KavorCompressorFeedback::solveBlock (const Curve& curve, const MonoBlock& d
         const DoublePair stateSum = DoublePair::both (dual ? targets.sum : trial.state);
         const DoublePair width = DoublePair::both (trial.width);
 
+        // Where the last residual was read: on one of the two lines (the follower's step straight
+        // in the reduction) or not, its curve gain and how far its u lay inside the line's side.
+        const ResidualLine* line = nullptr;
+        double lineGain = 1.0;
+        double lineMargin = 0.0;
+
         // The residual y - G(y)·x at y (left lane) and at y + the slope step (right lane).
         const auto residuals = [&] (double y, bool attackForced) noexcept
         {
             const double yStep = y + slopeDelta;
             const DoublePair levels = DoublePair::of (y, yStep);
             const DoublePair curveGains = lanes.gains (y, yStep);
+            line = nullptr;
 
             if (attackForced)
                 return attackLine.residual (levels, curveGains);
@@ -370,16 +441,52 @@ void KavorCompressorFeedback::solveBlock (const Curve& curve, const MonoBlock& d
             const DoublePairMask above = greaterThan (u, width);
 
             if (allLanes (below))
+            {
+                line = &releaseLine;
+                lineGain = curveGains.left();
+                lineMargin = -u.left();
                 return releaseLine.residual (levels, curveGains);
+            }
 
             if (allLanes (above))
+            {
+                line = &attackLine;
+                lineGain = curveGains.left();
+                lineMargin = u.left() - width.left();
                 return attackLine.residual (levels, curveGains);
+            }
 
             const DoublePair envelope = envelopes (reduction, smoothstepLanes (u, below, above, trial));
             return levels - (DoublePair::both (1.0) - envelope) * DoublePair::both (x);
         };
 
-        double y = y0;
+        // Whether the step from y to next leaves next provably within stopTolerance of the root,
+        // so that the confirming iteration can be skipped. On a line the residual is
+        // f = y - c0 - c1·G(y), so f'' = -c1·G''; if the whole step stays on the line (u moves by
+        // at most |G'|·|step|, and its margin is twice that), Newton's error after the step is at
+        // most |f''|·step²/|f'| (twice the textbook half, for the error before the step being the
+        // step up to a small part), plus what the difference slope adds: its truncation
+        // |f''|·slopeDelta/2 and the rounding of the two residuals (a few ulps of |y| + x each,
+        // divided by slopeDelta), each times |step|/|f'|.
+        const auto finalStep = [&] (double from, double next, double f, double slope, double level,
+                                    const ResidualLine& on) noexcept
+        {
+            const double step = std::abs (next - from);
+            const CurveBounds b = lanes.bounds (from, next, lineGain);
+
+            if (! (b.slope * step * 2.0 < lineMargin) || ! (b.curvature < unbounded))
+                return false;
+
+            const double c1 = std::abs (on.c1.left());
+            const double curvature = c1 * b.curvature;
+            const double rounding = 8.0 * 2.3e-16 * (std::abs (from) + level + std::abs (f));
+            const double error = (curvature * step * step
+                                  + step * (curvature * slopeDelta * 0.5 + 2.0 * rounding * inverseSlopeDelta))
+                                 / std::abs (slope);
+            return error < stopTolerance;
+        };
+
+        double y = start;
         bool settled = false;
 
         // Normal solve: a step that grows, or one that leaves the finite numbers (a flat or
@@ -404,10 +511,11 @@ void KavorCompressorFeedback::solveBlock (const Curve& curve, const MonoBlock& d
             if (! (step <= previousStep))
                 break;
 
+            const bool last = iteration == 0 && line != nullptr && finalStep (y, next, f, slope, x, *line);
             y = next;
             previousStep = step;
 
-            if (step < settledStep)
+            if (step < settledStep || last)
             {
                 settled = true;
                 break;
@@ -451,11 +559,13 @@ void KavorCompressorFeedback::solveBlock (const Curve& curve, const MonoBlock& d
 
         trial.state = follower.getState();
         trial.secondaryState = follower.getSecondaryState();
+        gainTwoBefore = gainBefore;
         gainBefore = gain;
         gains.samples[i] = gain;
     }
 
     previousGain = gainBefore;
+    gainBeforePrevious = gainTwoBefore;
 }
 
 void KavorCompressorFeedback::process (const MonoBlock& detectorLevel, MonoBlock& gains) noexcept

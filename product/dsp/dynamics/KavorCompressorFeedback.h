@@ -37,6 +37,7 @@ private:
     void solveBlock (const Curve& curve, const MonoBlock& detector, MonoBlock& gains) noexcept;
 
     double previousGain = 1.0;
+    double gainBeforePrevious = 1.0; // the gain of the sample before, for the solve's start value
 };
 
 } // namespace kavor
