@@ -1,44 +1,51 @@
-# Fails the build when a file includes a header from a layer above its own. Run as
+# Fails the build when a file of a layer includes a header by a path that climbs out of its folder
+# ("../editor/Foo.h") or starts at the file system's root. Run as
 #   cmake -DSOURCE_DIR=<project> -DSTAMP=<file> -P CheckLayers.cmake
-# Layers point one way: framework params -> processor -> editor; product dsp -> processor -> editor;
-# the framework knows no product, and the DSP knows neither JUCE nor the framework. The VST2
-# interface header is included by JUCE inside a namespace, so it includes nothing but itself.
+#
+# Everything else about the layers' direction is the compiler's: each layer sees only its own
+# include root and those below it (cmake/Layers.cmake). A quoted include is looked up next to the
+# including file before any root, though, so a relative path reaches any folder of the tree;
+# this check closes that door.
 
-# Each rule: a folder, then the include prefixes its files must not use, separated by "|".
-set (rules
-    "framework/params|framework/processor/|framework/editor/|product/"
-    "framework/processor|framework/editor/|product/"
-    "framework/editor|product/"
-    "product/dsp|framework/|product/processor/|product/editor/|juce_"
-    "product/processor|product/editor/"
-    "framework/vst2|<|framework/|product/|juce_")
-
+set (layers framework/params framework/processor framework/editor product/dsp product/processor product/editor)
 set (violations "")
 
-foreach (rule IN LISTS rules)
-    string (REPLACE "|" ";" parts "${rule}")
-    list (GET parts 0 folder)
-    list (SUBLIST parts 1 -1 forbidden)
-    file (GLOB_RECURSE files "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
+foreach (layer IN LISTS layers)
+    file (GLOB_RECURSE files "${SOURCE_DIR}/${layer}/*.h" "${SOURCE_DIR}/${layer}/*.cpp")
 
     foreach (path IN LISTS files)
         file (STRINGS "${path}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
 
         foreach (line IN LISTS includes)
-            foreach (prefix IN LISTS forbidden)
-                string (FIND "${line}" "${prefix}" at)
+            if (line MATCHES "include[ \t]*[\"<]([^\">]*)[\">]")
+                set (included "${CMAKE_MATCH_1}")
 
-                if (NOT at EQUAL -1)
+                if (included MATCHES "(^|/)\\.\\.(/|$)" OR included MATCHES "^/")
                     file (RELATIVE_PATH relative "${SOURCE_DIR}" "${path}")
                     string (APPEND violations "  ${relative}: ${line}\n")
                 endif()
-            endforeach()
+            endif()
         endforeach()
     endforeach()
 endforeach()
 
+# JUCE includes the VST2 interface header inside a namespace of its own: it includes nothing but
+# its own files, next to it.
+file (GLOB_RECURSE vst2_headers "${SOURCE_DIR}/framework/vst2/*.h")
+
+foreach (path IN LISTS vst2_headers)
+    file (STRINGS "${path}" includes REGEX "^[ \t]*#[ \t]*include")
+
+    foreach (line IN LISTS includes)
+        if (NOT line MATCHES "include[ \t]*\"[^\"/]*\"")
+            file (RELATIVE_PATH relative "${SOURCE_DIR}" "${path}")
+            string (APPEND violations "  ${relative}: ${line} (the VST2 interface header includes only its own files)\n")
+        endif()
+    endforeach()
+endforeach()
+
 if (violations)
-    message (FATAL_ERROR "Includes against the direction of the layers:\n${violations}")
+    message (FATAL_ERROR "Includes that climb out of their folder (include by the layer's root instead), or in the VST2 interface header:\n${violations}")
 endif()
 
 file (TOUCH "${STAMP}")

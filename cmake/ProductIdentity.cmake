@@ -14,7 +14,8 @@ target_compile_definitions (kavor_product_identity INTERFACE
     "JucePlugin_VersionString=\"${PROJECT_VERSION}\""
     ${KAVOR_PRODUCT_DEFINITIONS})
 
-# Includes against the direction of the layers fail the build of every layer library.
+# Includes that climb out of their folder (which no include root can stop, cmake/Layers.cmake) fail
+# the build of every layer library.
 add_custom_target (kavor_layer_check
     COMMAND "${CMAKE_COMMAND}" "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}" "-DSTAMP=${CMAKE_BINARY_DIR}/layer-check.stamp"
             -P "${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake"

@@ -5,6 +5,7 @@
 #include "framework/editor/ParamManagerComponent.h"
 #include "framework/editor/SliderBehaviour.h"
 #include "framework/editor/overlays/EditInstanceNameOverlay.h"
+#include "framework/editor/overlays/SettingsOverlay.h"
 #include "framework/editor/UrlLauncher.h"
 #include "framework/params/ParamHub.h"
 #include "framework/params/ParamManager.h"
@@ -19,8 +20,6 @@ namespace
 
     constexpr float smallestUiScale = 1.0f;
     constexpr float largestUiScale = 1.5f;
-
-    constexpr juce::uint32 helpButtonOnColour = 0xffffa500;
 
     // The latency notice: yellow-green at half saturation; shorter where the host takes the new
     // latency at once.
@@ -79,16 +78,24 @@ void VantrelLabsEditor::Curtain::paint (juce::Graphics& g)
 VantrelLabsEditor::VantrelLabsEditor (VantrelLabsAudioProcessor& processorToEdit)
     : juce::AudioProcessorEditor (processorToEdit),
       vnlProcessor (processorToEdit),
-      newestVersion (processorToEdit.getVersion()),
+      updateChecker (processorToEdit.getHub(), processorToEdit.getVersion(), VantrelLabsAudioProcessor::productName),
+      clipboard (processorToEdit.getHub(), VantrelLabsAudioProcessor::stateRootTag),
+      presetActions (processorToEdit.getHub(), processorToEdit,
+                     [this] (std::unique_ptr<WindowOverlay> overlay) { showOverlay (std::move (overlay)); },
+                     [this] { tellHostAndDsp(); }),
       hub (&processorToEdit.getHub())
 {
-    readVersionBookkeeping();
-
     reapplySliderMode = true;
     setOpaque (true);
     setPaintingIsUnclipped (false);
     bannerKind = false;
-    updateFetcher.addListener (this);
+
+    // An open settings dialog shows the update check's outcome on its Updates page.
+    updateChecker.onStatus = [this] (const juce::String& status)
+    {
+        if (auto* settings = dynamic_cast<SettingsOverlay*> (getDialogOverlay()))
+            settings->setUpdateStatus (status);
+    };
 
     toolbarHeight = roundedScaled ((float) designToolbarHeight, uiScale);
     readUiScaleAtOpening();
@@ -97,11 +104,11 @@ VantrelLabsEditor::VantrelLabsEditor (VantrelLabsAudioProcessor& processorToEdit
     // window that its look changed.
     juce::Desktop::getInstance().setDefaultLookAndFeel (&overlayLookAndFeel);
 
-    tooltipWindow.setLookAndFeel (&toolbarLookAndFeel);
+    tooltipWindow.setLookAndFeel (&toolbar.getToolbarLookAndFeel());
     tooltipWindow.setOpaque (false);
 
-    setUpToolbarButtons();
-    setUpPresetBox();
+    toolbar.addButtons (*this, *this);
+    toolbar.addPresetBox (*this, *hub, *this, [this] (int id) { handleMenuResult (id); });
 
     // The curtain goes on top of everything the constructor added, product controls included.
     curtain.setAlwaysOnTop (true);
@@ -118,7 +125,6 @@ VantrelLabsEditor::VantrelLabsEditor (VantrelLabsAudioProcessor& processorToEdit
     addKeyListener (this);
     hub->addChangeBitsToAll (ChangeBits::editor);   // the first frame refreshes every control
     frameCount = 0;
-    updatePhase = 0;
     busyCount = 0;
 
     EditorRegistry::getInstance().add (this);
@@ -136,7 +142,7 @@ VantrelLabsEditor::~VantrelLabsEditor()
 {
     // A running update check ends without reporting; the fetcher waits for its thread when it
     // goes, and the cancel makes that short.
-    updateFetcher.cancel();
+    updateChecker.cancel();
     frameClock.stopThread (clockStopTimeoutMs);
 
     // A frame of this editor may still be running: wait for it, unless it runs on this very
@@ -166,27 +172,6 @@ VantrelLabsEditor::~VantrelLabsEditor()
 }
 
 //==============================================================================
-void VantrelLabsEditor::readVersionBookkeeping()
-{
-    const auto& version = vnlProcessor.getVersion();
-
-    // The newest version fetched by the update check; reading it loads the configuration.
-    juce::String lastFetched;
-    hub->getConfigValue (keys::lastUpdateCheckSection, keys::versionKey, lastFetched);
-
-    // After an update of the product an older stored reply must not announce an "update".
-    juce::String stored;
-
-    if (! hub->getConfigValue (keys::currentVersionSection, keys::versionKey, stored) || stored != version)
-    {
-        hub->setConfigValue (keys::currentVersionSection, keys::versionKey, version);
-        hub->setConfigValue (keys::lastUpdateCheckSection, keys::versionKey, version);
-        lastFetched = version;
-    }
-
-    newestVersion = lastFetched;
-}
-
 void VantrelLabsEditor::readUiScaleAtOpening()
 {
     juce::String text;
@@ -215,47 +200,6 @@ void VantrelLabsEditor::readFrameRateAtOpening()
     setFrameRate (rate);
 }
 
-void VantrelLabsEditor::setUpToolbarButtons()
-{
-    struct ButtonSetup
-    {
-        juce::ToggleButton& button;
-        juce::LookAndFeel& look;
-        juce::String text;
-        juce::String tooltip;
-    };
-
-    const auto glyph = [] (int codePoint) { return juce::String::charToString ((juce::juce_wchar) codePoint); };
-
-    // In the order they are added; the undo and redo tooltips follow the history every frame.
-    const ButtonSetup buttons[] = {
-        { undoButton,           symbolLookAndFeel,  glyph (undoGlyph),           {} },
-        { redoButton,           symbolLookAndFeel,  glyph (redoGlyph),           {} },
-        { helpButton,           symbolLookAndFeel,  glyph (helpGlyph),           {} },
-        { settingsButton,       symbolLookAndFeel,  glyph (settingsGlyph),       {} },
-        { productPageButton,    symbolLookAndFeel,  glyph (productPageGlyph),    {} },
-        { stateAButton,         stateALookAndFeel,  {},                          "State A" },
-        { stateBButton,         stateBLookAndFeel,  {},                          "State B" },
-        { copyAToBButton,       toolbarLookAndFeel, "A > B",                     "Copy A to B" },
-        { copyBToAButton,       toolbarLookAndFeel, "A < B",                     "Copy B to A" },
-        // The preset box sits between these and the preset arrows.
-        { previousPresetButton, symbolLookAndFeel,  glyph (previousPresetGlyph), {} },
-        { nextPresetButton,     symbolLookAndFeel,  glyph (nextPresetGlyph),     {} },
-    };
-
-    for (const auto& setup : buttons)
-    {
-        setup.button.setLookAndFeel (&setup.look);
-        setup.button.setButtonText (setup.text);
-        setup.button.setTooltip (setup.tooltip);
-        setup.button.addListener (this);
-        addAndMakeVisible (setup.button);
-    }
-
-    helpButton.setRepaintsOnMouseActivity (true);
-    helpButton.setColour (juce::TextButton::textColourOnId, juce::Colour (helpButtonOnColour));
-}
-
 //==============================================================================
 void VantrelLabsEditor::updateFrame()
 {
@@ -280,7 +224,7 @@ void VantrelLabsEditor::updateFrame()
     vnlProcessor.getPreferences().reloadIfChanged();
 
     takeSliderModeChange();
-    updateToolbarStates();
+    toolbar.updateStates (*hub);
     updateControlStates();
     takePlaybackRestart();
     takeLatencyChange();
@@ -382,11 +326,9 @@ void VantrelLabsEditor::setUiScale (float scale)
 
 void VantrelLabsEditor::applyUiScale()
 {
-    juce::ScalableLookAndFeel* const looks[] = { &toolbarLookAndFeel, &stateALookAndFeel, &stateBLookAndFeel,
-                                                 &symbolLookAndFeel, &overlayLookAndFeel, &contextMenuLookAndFeel };
-
-    for (auto* look : looks)
-        look->scale = uiScale;
+    toolbar.setScale (uiScale);
+    overlayLookAndFeel.scale = uiScale;
+    contextMenuLookAndFeel.scale = uiScale;
 
     for (auto* slider : registeredSliders)
         if (slider->getUiScale() != uiScale)
@@ -435,79 +377,6 @@ void VantrelLabsEditor::offerPendingDspChanges()
     }
 }
 
-void VantrelLabsEditor::updateToolbarStates()
-{
-    auto& bank = hub->getParamManager();
-    auto& history = hub->getUndoHistory();
-
-    undoButton.setEnabled (history.isEnabled() && history.canUndo());
-    redoButton.setEnabled (history.isEnabled() && history.canRedo());
-
-    const bool linked = bank.isABLinked();
-    const bool equal = hub->getABEqualFlag();
-    copyAToBButton.setEnabled (! (equal && ! linked));
-    copyBToAButton.setEnabled (! (equal && ! linked));
-    stateAButton.setEnabled (! linked);
-    stateBButton.setEnabled (! linked);
-
-    const bool b = bank.isBSelected();
-    stateBButton.setVisible (b);
-    copyBToAButton.setVisible (b);
-    stateAButton.setVisible (! b);
-    copyAToBButton.setVisible (! b);
-
-    {
-        const juce::ScopedLock sl (hub->getLock());
-        presetBox.updateFlags (bank, hub->getModifiedFlag());
-    }
-
-    previousPresetButton.setEnabled (bank.hasPreviousPreset());
-    nextPresetButton.setEnabled (bank.hasNextPreset());
-
-    if (hub->takeUndoChangedFlag())
-    {
-        undoButton.setTooltip (history.canUndo() ? history.getUndoText (bank) : juce::String());
-        redoButton.setTooltip (history.canRedo() ? history.getRedoText (bank) : juce::String());
-    }
-
-    if (bank.takeBankChangedFlag())
-    {
-        for (int i = 0; i < bank.getBankSize(); ++i)
-        {
-            if (presetBox.indexOfItemId (i + 1) < 0)
-                continue;
-
-            presetBox.changeItemText (i + 1, hub->getPresetName (i));
-            presetBox.setItemEnabled (i + 1, i < bank.getFirstUserSlot() || bank.getWorkingSlot (i).isInUse());
-        }
-
-        const auto name = hub->getCurrentPresetName();
-        bool shown = false;
-
-        for (int item = 0; item < presetBox.getNumItems() && ! shown; ++item)
-        {
-            if (presetBox.getItemText (item) == name)
-            {
-                presetBox.setSelectedItemIndex (item, juce::dontSendNotification);
-                shown = true;
-            }
-        }
-
-        if (! shown)
-            presetBox.setText (name, juce::dontSendNotification);
-    }
-
-    bool presetChanged = false;
-
-    {
-        const juce::ScopedLock sl (hub->getLock());
-        presetChanged = bank.takePresetChangedFlag();
-    }
-
-    if (presetChanged)
-        presetBox.setSelectedId (bank.getCurrentPresetIndex() + 1, juce::dontSendNotification);
-}
-
 void VantrelLabsEditor::takeSliderModeChange()
 {
     auto& preferences = vnlProcessor.getPreferences();
@@ -545,7 +414,7 @@ void VantrelLabsEditor::handleMenuResult (int menuItemId)
         case PresetComboBox::overwriteItem:
         case PresetComboBox::deleteItem:
         case PresetComboBox::saveAsDefaultItem:
-        case PresetComboBox::revertDefaultItem:   handlePresetMenuResult (menuItemId); break;
+        case PresetComboBox::revertDefaultItem:   presetActions.handleMenuResult (menuItemId); break;
 
         default:               break;   // others belong to the product, or do nothing
     }
@@ -569,7 +438,7 @@ void VantrelLabsEditor::handleOverlayAction (OverlayActions::Action action, Wind
         case OverlayActions::Action::overwriteUserPreset:
         case OverlayActions::Action::deleteUserPreset:
         case OverlayActions::Action::revertDefaultPreset:
-        case OverlayActions::Action::overwriteDefaultPreset:   handlePresetAction (action, openDialogOverlay); break;
+        case OverlayActions::Action::overwriteDefaultPreset:   presetActions.handleAction (action, openDialogOverlay); break;
 
         case OverlayActions::Action::checkForUpdate:   checkForUpdate(); break;
         case OverlayActions::Action::downloadUpdate:   UrlLauncher::open (getProductPageUrl()); break;
@@ -633,71 +502,11 @@ void VantrelLabsEditor::paint (juce::Graphics& g)
     g.fillAll (juce::Colours::black);
 }
 
-void VantrelLabsEditor::setUpPresetBox()
-{
-    presetBox.setLookAndFeel (&toolbarLookAndFeel);
-    presetBox.setEditableText (false);
-    presetBox.setJustificationType (juce::Justification::centredLeft);
-
-    const auto& bank = hub->getParamManager();
-    const int firstUser = bank.getFirstUserSlot();
-
-    // Factory presets, then (when the bank has them) the user slots, those not in use disabled.
-    for (int i = 0; i < juce::jmin (firstUser, bank.getBankSize()); ++i)
-        presetBox.addItem (hub->getPresetName (i), i + 1);
-
-    if (bank.getUserSlotCount() > 0)
-    {
-        presetBox.addSeparator();
-
-        for (int i = firstUser; i < bank.getBankSize(); ++i)
-        {
-            presetBox.addItem (hub->getPresetName (i), i + 1);
-            presetBox.setItemEnabled (i + 1, bank.getWorkingSlot (i).isInUse());
-        }
-    }
-
-    presetBox.addListener (this);
-    presetBox.setSelectedId (bank.getCurrentPresetIndex() + 1, juce::dontSendNotification);
-    presetBox.onMenuResult = [this] (int id) { handleMenuResult (id); };
-    addAndMakeVisible (presetBox);
-
-    // The arrows beside the box come after it.
-    previousPresetButton.toFront (false);
-    nextPresetButton.toFront (false);
-}
-
 void VantrelLabsEditor::resized()
 {
     curtain.setBounds (getLocalBounds());
 
-    // The toolbar, in design pixels scaled and rounded.
-    const auto L = [this] (int length) { return roundedScaled ((float) length, uiScale); };
-    const int d = L (3), f = L (22), g = L (11), m = L (24), t = L (36), a = L (1), v = L (14), w = L (214);
-    const int width = getWidth();
-
-    productPageButton.setBounds (width - a - m - d, d, m, f);
-    settingsButton.setBounds (productPageButton.getX() - a - m, d, m, f);
-    helpButton.setBounds (settingsButton.getX() - a - m, d, m, f);
-
-    undoButton.setBounds (d, d, m, f);
-    redoButton.setBounds (undoButton.getRight() + a, d, m, f);
-
-    if (presetBox.getScale() != uiScale)
-        presetBox.setScale (uiScale);
-
-    const int room = helpButton.getRight() - redoButton.getRight() - 5 * v - 2 * t - m + a;
-    presetBox.setBounds (redoButton.getRight() + v, d, juce::jmin (w, room), f);
-
-    // The two preset arrows stack in one toolbar slot.
-    previousPresetButton.setBounds (presetBox.getRight() + a, d, m, g);
-    nextPresetButton.setBounds (previousPresetButton.getX(), previousPresetButton.getBottom(), m, g);
-
-    // A and B share their place, and so do the two copy buttons: only the active ones show.
-    stateAButton.setBounds (previousPresetButton.getRight() + v, d, t, f);
-    stateBButton.setBounds (stateAButton.getBounds());
-    copyAToBButton.setBounds (stateAButton.getRight() + a, d, t, f);
-    copyBToAButton.setBounds (copyAToBButton.getBounds());
+    toolbar.layout (getWidth(), uiScale);
 
     // Help covers the window, the banner the toolbar.
     overlayHost.setScale (uiScale, toolbarHeight);
@@ -766,44 +575,44 @@ int VantrelLabsEditor::getControlParameterIndex (juce::Component& component)
 }
 void VantrelLabsEditor::buttonClicked (juce::Button* button)
 {
-    if (button == &undoButton || button == &redoButton)
+    if (button == &toolbar.undoButton || button == &toolbar.redoButton)
     {
-        if (button == &undoButton ? hub->undo() : hub->redo())
+        if (button == &toolbar.undoButton ? hub->undo() : hub->redo())
             tellHostAndDsp();
     }
-    else if (button == &previousPresetButton || button == &nextPresetButton)
+    else if (button == &toolbar.previousPresetButton || button == &toolbar.nextPresetButton)
     {
-        if (button == &previousPresetButton ? hub->selectPreviousPreset() : hub->selectNextPreset())
+        if (button == &toolbar.previousPresetButton ? hub->selectPreviousPreset() : hub->selectNextPreset())
             tellHostAndDsp();
     }
-    else if (button == &stateAButton || button == &stateBButton)
+    else if (button == &toolbar.stateAButton || button == &toolbar.stateBButton)
     {
         // The visible button is the active state's: a click switches to the other one.
-        if (button == &stateAButton)
+        if (button == &toolbar.stateAButton)
             hub->selectB();
         else
             hub->selectA();
 
         vnlProcessor.sendChangedParametersToHost();
     }
-    else if (button == &copyAToBButton || button == &copyBToAButton)
+    else if (button == &toolbar.copyAToBButton || button == &toolbar.copyBToAButton)
     {
-        if (button == &copyAToBButton)
+        if (button == &toolbar.copyAToBButton)
             hub->copyAToB();
         else
             hub->copyBToA();
 
         vnlProcessor.sendChangedParametersToHost();
     }
-    else if (button == &helpButton)
+    else if (button == &toolbar.helpButton)
     {
         toggleHelp();
     }
-    else if (button == &productPageButton)
+    else if (button == &toolbar.productPageButton)
     {
         UrlLauncher::open (getProductPageUrl());   // a browser that does not start is not reported
     }
-    else if (button == &settingsButton)
+    else if (button == &toolbar.settingsButton)
     {
         openSettings();
     }
@@ -811,6 +620,8 @@ void VantrelLabsEditor::buttonClicked (juce::Button* button)
 
 void VantrelLabsEditor::comboBoxChanged (juce::ComboBox* comboBox)
 {
+    auto& presetBox = toolbar.presetBox;
+
     if (comboBox != &presetBox || presetBox.getSelectedId() == 0)
         return;
 

@@ -1,16 +1,16 @@
 #pragma once
 
+#include "framework/editor/EditorToolbar.h"
+#include "framework/editor/PresetActions.h"
+#include "framework/editor/RegisteredSlider.h"
+#include "framework/editor/StateClipboard.h"
+#include "framework/editor/UpdateChecker.h"
 #include "framework/editor/lookandfeel/LookAndFeelContextMenu.h"
 #include "framework/editor/lookandfeel/LookAndFeelOverlay.h"
-#include "framework/editor/lookandfeel/LookAndFeelToolbar.h"
-#include "framework/editor/lookandfeel/LookAndFeelToolbarAB.h"
-#include "framework/editor/lookandfeel/LookAndFeelToolbarBA.h"
-#include "framework/editor/lookandfeel/LookAndFeelToolbarSymbol.h"
-#include "framework/editor/RegisteredSlider.h"
 #include "framework/editor/overlays/AsyncUrl.h"
 #include "framework/editor/overlays/DynamicHelpOverlay.h"
 #include "framework/editor/overlays/OverlayHost.h"
-#include "framework/editor/overlays/PresetComboBox.h"
+#include "framework/editor/overlays/SettingsModel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -31,6 +31,10 @@ class VantrelLabsAudioProcessor;
     Dialogs, the banner and the full-window overlay are hosted by an OverlayHost: each new one
     replaces the previous one of its kind, and a close request closes only what sent it. Action
     strings from them are checked against OverlayActions before handleOverlayAction sees them.
+
+    The editor's parts are objects it owns and wires: the toolbar (EditorToolbar), the update
+    check (UpdateChecker), the state clipboard (StateClipboard), the preset actions
+    (PresetActions) and the settings the settings dialog edits (SettingsModel).
 */
 class VantrelLabsEditor : public juce::AudioProcessorEditor,
                           public juce::Slider::Listener,
@@ -39,8 +43,7 @@ class VantrelLabsEditor : public juce::AudioProcessorEditor,
                           public juce::ComboBox::Listener,
                           public juce::ChangeListener,
                           public juce::KeyListener,
-                          public juce::ActionListener,
-                          public AsyncUrl::Listener
+                          public juce::ActionListener
 {
 public:
     explicit VantrelLabsEditor (VantrelLabsAudioProcessor& processor);
@@ -125,9 +128,9 @@ public:
     // User and default presets (VantrelLabsEditorPresets.cpp)
 
     /** The first user slot that no preset of the configuration file uses, or -1. */
-    static int findFreeUserPresetSlot (ParamHub& hub);
+    static int findFreeUserPresetSlot (ParamHub& hub)   { return PresetActions::findFreeUserPresetSlot (hub); }
     /** The number of user slots of the bank. */
-    static int getUserPresetCount (ParamHub& hub);
+    static int getUserPresetCount (ParamHub& hub)       { return PresetActions::getUserPresetCount (hub); }
 
     /** The product's page on the maker's web site. */
     static juce::URL getProductPageUrl();
@@ -135,10 +138,10 @@ public:
     static constexpr const char* makerSiteAddress = "https://www.vantrellabs.com";
 
     //==============================================================================
-    // State clipboard and update check (VantrelLabsEditorClipboard.cpp, VantrelLabsEditorUpdates.cpp)
+    // State clipboard and update check (StateClipboard, UpdateChecker)
 
     /** The current state as clipboard text: one line of XML, the state tag, no declaration. */
-    juce::String getStateText() const;
+    juce::String getStateText() const                      { return clipboard.getStateText(); }
 
     /** Applies pasted state text (after convertPastedStateText) as one undoable step; a share
         code's preset name becomes a user preset when a slot is free. False, with nothing
@@ -146,19 +149,20 @@ public:
     bool loadPastedState (const juce::String& text);
 
     /** Starts a fetch of the newest version unless one is running. */
-    void checkForUpdate();
+    void checkForUpdate()                                  { updateChecker.check(); }
     /** Recomputes the update flag and the newest version from the configuration. */
-    void refreshUpdateAvailable();
-    bool isUpdateAvailable() const noexcept                { return updateAvailable; }
+    void refreshUpdateAvailable()                          { updateChecker.refresh(); }
+    bool isUpdateAvailable() const noexcept                { return updateChecker.isUpdateAvailable(); }
     /** The version server: the configuration's host when it is a plain host name, else ours. */
-    juce::String getVersionServerHost();
+    juce::String getVersionServerHost() const              { return updateChecker.getServerHost(); }
     /** The last check's outcome for the settings dialog's Updates page (which an open dialog
         is given at once): empty, or the last fetch's failure. */
-    const juce::String& getUpdateStatus() const noexcept   { return updateStatus; }
-    bool isCheckingForUpdate() const                       { return updateFetcher.isFetching(); }
+    const juce::String& getUpdateStatus() const noexcept   { return updateChecker.getStatus(); }
+    bool isCheckingForUpdate() const                       { return updateChecker.isChecking(); }
 
-    void urlTextLoaded (AsyncUrl& fetcher) override;
-    void urlFailed (AsyncUrl& fetcher, const juce::String& errorText) override;
+    /** The update fetch's reports (the update check receives them from its fetcher). */
+    void urlTextLoaded (AsyncUrl& fetcher)                 { updateChecker.textLoaded (fetcher); }
+    void urlFailed (AsyncUrl& fetcher, const juce::String&)   { updateChecker.failed (fetcher); }
 
     //==============================================================================
     // juce::Component, juce::AudioProcessorEditor and the listeners
@@ -224,7 +228,7 @@ public:
     float getUiScale() const noexcept                     { return uiScale; }
     int getToolbarHeight() const noexcept                 { return toolbarHeight; }
     int getFrameCount() const noexcept                    { return frameCount; }
-    const juce::String& getNewestVersion() const noexcept { return newestVersion; }
+    const juce::String& getNewestVersion() const noexcept { return updateChecker.getNewestVersion(); }
 
     /** The product editor registers its bound sliders here: they take the UI scale and the mouse
         preferences from the editor. Not owned. */
@@ -234,24 +238,24 @@ public:
     struct ControlParameter { juce::Component* component; int parameterIndex; };
     juce::Array<ControlParameter>& getControlParameterTable() noexcept   { return controlParameterTable; }
 
-    PresetComboBox& getPresetBox() noexcept   { return presetBox; }
+    PresetComboBox& getPresetBox() noexcept   { return toolbar.presetBox; }
 
     /** The toolbar's controls, by what they do (for layout checks and product code). */
-    juce::Button& getUndoButton() noexcept             { return undoButton; }
-    juce::Button& getRedoButton() noexcept             { return redoButton; }
-    juce::Button& getStateAButton() noexcept           { return stateAButton; }
-    juce::Button& getStateBButton() noexcept           { return stateBButton; }
-    juce::Button& getCopyAToBButton() noexcept         { return copyAToBButton; }
-    juce::Button& getCopyBToAButton() noexcept         { return copyBToAButton; }
-    juce::Button& getPreviousPresetButton() noexcept   { return previousPresetButton; }
-    juce::Button& getNextPresetButton() noexcept       { return nextPresetButton; }
-    juce::Button& getHelpButton() noexcept             { return helpButton; }
-    juce::Button& getSettingsButton() noexcept         { return settingsButton; }
-    juce::Button& getProductPageButton() noexcept      { return productPageButton; }
+    juce::Button& getUndoButton() noexcept             { return toolbar.undoButton; }
+    juce::Button& getRedoButton() noexcept             { return toolbar.redoButton; }
+    juce::Button& getStateAButton() noexcept           { return toolbar.stateAButton; }
+    juce::Button& getStateBButton() noexcept           { return toolbar.stateBButton; }
+    juce::Button& getCopyAToBButton() noexcept         { return toolbar.copyAToBButton; }
+    juce::Button& getCopyBToAButton() noexcept         { return toolbar.copyBToAButton; }
+    juce::Button& getPreviousPresetButton() noexcept   { return toolbar.previousPresetButton; }
+    juce::Button& getNextPresetButton() noexcept       { return toolbar.nextPresetButton; }
+    juce::Button& getHelpButton() noexcept             { return toolbar.helpButton; }
+    juce::Button& getSettingsButton() noexcept         { return toolbar.settingsButton; }
+    juce::Button& getProductPageButton() noexcept      { return toolbar.productPageButton; }
     juce::Component& getCurtain() noexcept                { return curtain; }
     juce::ScalableLookAndFeel& getContextMenuLookAndFeel() noexcept   { return contextMenuLookAndFeel; }
     /** The toolbar's look, which product combo boxes in the toolbar strip share. */
-    juce::ScalableLookAndFeel& getToolbarLookAndFeel() noexcept       { return toolbarLookAndFeel; }
+    juce::ScalableLookAndFeel& getToolbarLookAndFeel() noexcept       { return toolbar.getToolbarLookAndFeel(); }
     /** Made the desktop's default look while this editor is the newest one open. */
     juce::ScalableLookAndFeel& getOverlayLookAndFeel() noexcept       { return overlayLookAndFeel; }
 
@@ -259,18 +263,6 @@ public:
     static constexpr int designToolbarHeight = 28;
     /** frameCount stops rising here. */
     static constexpr int frameCountLimit = 50;
-
-    /** The glyphs of the icon buttons (the icon font's private-use code points). */
-    enum ToolbarGlyph
-    {
-        undoGlyph = 0xf060,
-        redoGlyph = 0xf061,
-        helpGlyph = 0xf128,
-        settingsGlyph = 0xf013,
-        previousPresetGlyph = 0xf0d8,
-        nextPresetGlyph = 0xf0d7,
-        productPageGlyph = 0xf13e
-    };
 
     class TimerThreadMessage;
 
@@ -318,18 +310,14 @@ private:
 
     VantrelLabsAudioProcessor& vnlProcessor;
 
-    // First, so that they outlive every component that draws with them.
-    LookAndFeelToolbar toolbarLookAndFeel;
-    LookAndFeelToolbarAB stateALookAndFeel;
-    LookAndFeelToolbarBA stateBLookAndFeel;
-    LookAndFeelToolbarSymbol symbolLookAndFeel;
+    // First, so that they outlive every component that draws with them (the tooltip window and
+    // product controls draw with the toolbar's look; the toolbar holds its looks ahead of its
+    // controls).
+    EditorToolbar toolbar;
     LookAndFeelOverlay overlayLookAndFeel;
     LookAndFeelContextMenu contextMenuLookAndFeel;
-    juce::String newestVersion;
-    bool updateAvailable = false;
+    UpdateChecker updateChecker;
     TimerThread frameClock;
-    AsyncUrl updateFetcher;
-    juce::String updateStatus;
     int toolbarHeight = 0;
     float uiScale = 1.0f;
     juce::Array<RegisteredSlider*> registeredSliders;
@@ -337,56 +325,47 @@ private:
     juce::TooltipWindow tooltipWindow;
     Curtain curtain;
 
-    juce::ToggleButton undoButton, redoButton, copyAToBButton, copyBToAButton, helpButton, settingsButton,
-                       stateAButton, stateBButton, previousPresetButton, nextPresetButton, productPageButton;
-    PresetComboBox presetBox;
     // helpOverlay, dialog, dialogOverlay and infoBanner come with the overlay wiring.
     juce::Array<ControlParameter> controlParameterTable;
     bool bannerKind = false;
+    StateClipboard clipboard;
+    PresetActions presetActions;
+    /** What the settings dialog hands over; it outlives any dialog (the host goes first). */
+    SettingsModel settingsModel;
     // After the controls: what it shows goes before the toolbar does.
     OverlayHost overlayHost { *this };
 
     ParamHub* hub = nullptr;
     int frameCount = 0;
-    int updatePhase = 0;
     juce::uint32 framesPerSecond = defaultFrameRate;
     std::atomic<int> busyCount { 0 };
 
-    void readVersionBookkeeping();
     void readUiScaleAtOpening();
     void readFrameRateAtOpening();
     static void menuCallback (int result, VantrelLabsEditor* editor);
-    void setUpToolbarButtons();
-    void setUpPresetBox();
     /** After a preset, A/B or undo operation: the host hears of every changed value, and the DSP
         gets the changes under a try-lock. */
     void tellHostAndDsp();
     /** The per-frame parts that follow the shared configuration, the DSP and the hub. */
     void takeConfigurationChange();
     void offerPendingDspChanges();
-    void updateToolbarStates();
     /** A latency change the processor left pending while the host plays: a notice, and
         reported to VST2 and VST3 hosts from the frame. */
     void takeLatencyChange();
     /** A banner that advised a restart of playback goes when the host prepares again. */
     void takePlaybackRestart();
-    /** A settings action, only when the open dialog is the settings dialog: reads the dialog
-        and applies the value (VantrelLabsEditorSettings.cpp). */
+    /** A settings action, only when the open dialog is the settings dialog: applies the value
+        the dialog handed over in settingsModel (VantrelLabsEditorSettings.cpp). */
     void handleSettingsAction (OverlayActions::Action action, WindowOverlay* openDialogOverlay);
     /** The help button is a toggle: on opens inline help (tooltips off), off closes it. */
     void toggleHelp();
     /** While help is open its regions are registered again every frame. */
     void refreshHelpRegions();
-    /** The preset box's items: the dialog each opens, or the revert. */
-    void handlePresetMenuResult (int menuItemId);
-    /** A preset dialog's result, performed only when the open dialog is the one that sends it. */
-    void handlePresetAction (OverlayActions::Action action, WindowOverlay* openDialogOverlay);
     /** The mouse preferences reach the sliders on the first frame and whenever one changes. */
     void takeSliderModeChange();
     void checkForUpdateAtOpening();
     /** Announces a known newer version, at most once a day over all instances. */
     void showUpdateBannerWhenDue();
-    void setUpdateStatus (const juce::String& statusText);
     void showShareDialog();
 
     /** The parameter a bound slider edits, or -1 (an unbound slider, or none of ours). */

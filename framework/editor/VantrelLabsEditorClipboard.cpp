@@ -1,34 +1,22 @@
-// The editor's state clipboard: the current state as one line of XML text, copied, pasted and
-// shared. Pasted text is the outside world's: PastedStateText decides whether it is a state of
-// ours before anything of it is applied.
+// The editor's side of the state clipboard: the menu items and keys, the product's conversion of
+// pasted text, and the share dialog. The text itself is StateClipboard's.
 
 #include "framework/editor/VantrelLabsEditor.h"
 
-#include "framework/editor/PastedStateText.h"
 #include "framework/editor/overlays/SharePresetOverlay.h"
-#include "framework/params/ParamHub.h"
-#include "framework/processor/VantrelLabsAudioProcessor.h"
-
-juce::String VantrelLabsEditor::getStateText() const
-{
-    juce::XmlElement element (VantrelLabsAudioProcessor::stateRootTag);
-    hub->exportCurrentValues (element);
-    return PastedStateText::toText (element);
-}
 
 void VantrelLabsEditor::copyStateToClipboard()
 {
-    juce::SystemClipboard::copyTextToClipboard (getStateText());
+    clipboard.copy();
 }
 
 void VantrelLabsEditor::convertPastedStateText (juce::String&)   {}
 
 void VantrelLabsEditor::pasteStateFromClipboard()
 {
-    auto text = juce::SystemClipboard::getTextFromClipboard();
+    auto text = StateClipboard::readClipboard();
 
-    // Bounded before any conversion looks at it.
-    if (text.length() > PastedStateText::maxTextLength)
+    if (text.isEmpty())
         return;
 
     convertPastedStateText (text);
@@ -37,13 +25,9 @@ void VantrelLabsEditor::pasteStateFromClipboard()
 
 bool VantrelLabsEditor::loadPastedState (const juce::String& text)
 {
-    const auto state = PastedStateText::read (text, VantrelLabsAudioProcessor::stateRootTag);
-
-    // Text that is not a state of ours (anything else the clipboard may hold) changes nothing.
-    if (state.values == nullptr)
+    if (! clipboard.load (text))
         return false;
 
-    PastedStateText::apply (*hub, state);
     tellHostAndDsp();
     return true;
 }

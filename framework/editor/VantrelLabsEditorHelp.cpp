@@ -29,13 +29,14 @@ void VantrelLabsEditor::registerHelpRegions (DynamicHelpOverlay& help)
 
     // A and B share their places, and so do the two copy buttons: the A pair stands for both.
     const std::pair<juce::Rectangle<int>, const char*> regions[] = {
-        { unionOf ({ undoButton.getBounds(), redoButton.getBounds() }), "undoRedo" },
-        { unionOf ({ previousPresetButton.getBounds(), nextPresetButton.getBounds(), presetBox.getBounds() }),
+        { unionOf ({ toolbar.undoButton.getBounds(), toolbar.redoButton.getBounds() }), "undoRedo" },
+        { unionOf ({ toolbar.previousPresetButton.getBounds(), toolbar.nextPresetButton.getBounds(),
+                     toolbar.presetBox.getBounds() }),
           "presetManagement" },
-        { unionOf ({ stateAButton.getBounds(), copyAToBButton.getBounds() }), "abStates" },
-        { settingsButton.getBounds(), "settings" },
-        { productPageButton.getBounds(), "xqEdition" },
-        { helpButton.getBounds(), "help" },
+        { unionOf ({ toolbar.stateAButton.getBounds(), toolbar.copyAToBButton.getBounds() }), "abStates" },
+        { toolbar.settingsButton.getBounds(), "settings" },
+        { toolbar.productPageButton.getBounds(), "xqEdition" },
+        { toolbar.helpButton.getBounds(), "help" },
     };
 
     for (const auto& [bounds, helpId] : regions)
@@ -51,7 +52,7 @@ void VantrelLabsEditor::toggleHelp()
 {
     // When help closed itself the button stayed on: this click turns it off with nothing left to
     // hide, and the next one opens help again.
-    if (! helpButton.getToggleState())
+    if (! toolbar.helpButton.getToggleState())
     {
         hideComponentOverlay();
         return;

@@ -1,6 +1,7 @@
 // The editor's side of the settings dialog: opening it from the toolbar and answering its
-// actions. The dialog only reports that a control changed; the editor reads the control back and
-// applies the value to the preferences, the configuration or the processor.
+// actions. The dialog writes the new values into the editor's settings model and reports which
+// one changed; the editor applies that value to the preferences, the configuration or the
+// processor.
 
 #include "framework/editor/VantrelLabsEditor.h"
 
@@ -37,7 +38,8 @@ void VantrelLabsEditor::openSettings()
     auto& preferences = vnlProcessor.getPreferences();
 
     auto overlay = std::make_unique<SettingsOverlay> ("SETTINGS", vnlProcessor.wrapperType, hub, this);
-    overlay->updateAvailabilityQuery = [this] { return updateAvailable; };
+    overlay->updateAvailabilityQuery = [this] { return isUpdateAvailable(); };
+    overlay->setModel (&settingsModel);
     overlay->setLocalDataPage (std::make_unique<LocalDataPage>());
     overlay->setValues ((int) preferences.getParam (GlobalParamList::sliderMode)->getValue(),
                         (int) preferences.getParam (GlobalParamList::mouseSensitivity)->getValue(),
@@ -50,41 +52,40 @@ void VantrelLabsEditor::openSettings()
 void VantrelLabsEditor::handleSettingsAction (OverlayActions::Action action, WindowOverlay* openDialogOverlay)
 {
     // Only the open settings dialog changes settings; from anything else these actions mean nothing.
-    auto* settings = dynamic_cast<SettingsOverlay*> (openDialogOverlay);
-
-    if (settings == nullptr)
+    if (dynamic_cast<SettingsOverlay*> (openDialogOverlay) == nullptr)
         return;
 
+    const auto& settings = settingsModel;
     auto& preferences = vnlProcessor.getPreferences();
 
     switch (action)
     {
         case OverlayActions::Action::changeScale:
-            setUiScale (settings->getSelectedScale());
+            setUiScale (settings.uiScale);
             break;
 
         case OverlayActions::Action::changeFrameRate:
-            setFrameRate ((juce::uint32) juce::jmax (0, settings->getFrameRateValue()));
+            setFrameRate ((juce::uint32) juce::jmax (0, settings.frameRate));
             break;
 
         case OverlayActions::Action::changeSliderMode:
-            setPreference (preferences, GlobalParamList::sliderMode, settings->isLinearMode() ? 1.0 : 0.0);
+            setPreference (preferences, GlobalParamList::sliderMode, settings.linearMode ? 1.0 : 0.0);
             preferences.saveAndRestamp();
             break;
 
         case OverlayActions::Action::changeSliderIncrementMode:
-            hub->setConfigValue (keys::sliderIncrementSection, keys::sliderIncrementKey, settings->getIncrementToggle() ? "0" : "1");
+            hub->setConfigValue (keys::sliderIncrementSection, keys::sliderIncrementKey, settings.incrementPicture ? "0" : "1");
             reapplySliderMode = true;
             break;
 
         case OverlayActions::Action::changeMouseSensitivity:
-            setPreference (preferences, GlobalParamList::mouseSensitivity, settings->getSensitivitySliderValue());
+            setPreference (preferences, GlobalParamList::mouseSensitivity, settings.mouseSensitivity);
             preferences.saveAndRestamp();
             break;
 
         case OverlayActions::Action::changeCheckForUpdate:
         {
-            const double on = settings->isDailyCheckOn() ? 1.0 : 0.0;
+            const double on = settings.dailyCheck ? 1.0 : 0.0;
             setPreference (preferences, GlobalParamList::checkForUpdate, on);
             setPreference (preferences, GlobalParamList::showUpdateNotifications, on);
             preferences.saveAndRestamp();
@@ -92,7 +93,7 @@ void VantrelLabsEditor::handleSettingsAction (OverlayActions::Action action, Win
         }
 
         case OverlayActions::Action::changeHighestQualityRendering:
-            vnlProcessor.setHighestQualityRendering (settings->isHighestQualityOn());
+            vnlProcessor.setHighestQualityRendering (settings.highestQuality);
             break;
 
         default:

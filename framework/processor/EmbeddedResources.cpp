@@ -11,15 +11,16 @@ namespace EmbeddedResources
         if (resourceNameUtf8 == nullptr || *resourceNameUtf8 == 0)
             return nullptr;
 
+        const auto table = productTable();
         int size = 0;
-        const char* data = EmbeddedResourceData::getNamedResource (resourceNameUtf8, size);
+        const char* data = table.getNamedResource (resourceNameUtf8, size);
 
         if (data == nullptr)
             return nullptr;
 
-        for (int i = 0; i < EmbeddedResourceData::namedResourceListSize; ++i)
+        for (int i = 0; i < table.count; ++i)
         {
-            if (std::strcmp (EmbeddedResourceData::namedResourceList[i], resourceNameUtf8) == 0)
+            if (std::strcmp (table.names[i], resourceNameUtf8) == 0)
             {
                 dataSizeInBytes = size;
                 return data;

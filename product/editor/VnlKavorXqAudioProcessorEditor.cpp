@@ -2,6 +2,7 @@
 
 #include "framework/editor/ParamManagerComponent.h"
 #include "framework/editor/lookandfeel/SharedFonts.h"
+#include "framework/editor/overlays/HelpRegion.h"
 #include "framework/params/ParamHub.h"
 #include "framework/params/Parameter.h"
 #include "framework/processor/EmbeddedResources.h"
@@ -12,10 +13,15 @@
 #include "product/processor/KavorParameters.h"
 #include "product/processor/VnlKavorXqAudioProcessor.h"
 
+#include <array>
+
 namespace
 {
     using P = KavorParameters::Index;
     using V = VnlKavorXqAudioProcessor::ValueId;
+
+    // Sides of a help bubble, as the control table gives them.
+    constexpr int L = HelpRegion::left, R = HelpRegion::right, A = HelpRegion::above, B = HelpRegion::below;
 
     const juce::Colour labelTextColour = juce::Colours::white.withMultipliedBrightness (0.9f);
 
@@ -41,6 +47,14 @@ namespace
     constexpr juce::uint32 seedBannerColour = 0xffff69b4;
     constexpr int seedBannerTimeoutMs = 3000;
 
+    /** The control's bounds widened upwards over its caption: R(16) + R(12) higher, 2 R(12) taller. */
+    juce::Rectangle<int> withCaptionArea (juce::Rectangle<int> control, float scale)
+    {
+        const auto r = [scale] (float v) { return (int) std::floor (v * scale + 0.5f); };
+        return { control.getX(), control.getY() - r (16.0f) - r (12.0f), juce::jmax (0, control.getWidth()),
+                 juce::jmax (0, control.getHeight() + 2 * r (12.0f)) };
+    }
+
     void setAlphaIfDifferent (juce::Component& c, float alpha)
     {
         if (c.getAlpha() != alpha)
@@ -49,38 +63,172 @@ namespace
 }
 
 //==============================================================================
-// The parameter each control shows; the member names are also the help ids.
-struct ControlBinding { const char* name; int parameter; };
+// Every child of the window in one row: its member (the name is also its help id), what it is,
+// the parameter it shows, its look, ring and ruler, its text box, its bounds at the three scales in
+// the normal and the Sum Diff layout, and its help region. Rows run in creation order: sliders,
+// combos, buttons, then the children that show no parameter.
 
-static const ControlBinding controlBindings[] =
+#define KAVOR_MEMBER(m) &VnlKavorXqAudioProcessorEditor::child<&VnlKavorXqAudioProcessorEditor::m>, #m
+
+const VnlKavorXqAudioProcessorEditor::ControlRow VnlKavorXqAudioProcessorEditor::controlTable[] =
 {
-    { "thresholdSlider", P::Threshold },             { "widthThresholdSlider", P::WidthThreshold },
-    { "limiterSlider", P::Limiter },                 { "makeupSlider", P::Makeup },
-    { "widthMakeupSlider", P::WidthMakeup },         { "driveSlider", P::InputGain },
-    { "satDriveSlider", P::SatDrive },               { "outputSlider", P::Output },
-    { "kneeSlider", P::Knee },                       { "ratioSlider", P::Ratio },
-    { "attackSlider", P::Attack },                   { "releaseSlider", P::Release },
-    { "secAttackSlider", P::SecondaryAttack },       { "secAttackMixSlider", P::SecondaryAttackMix },
-    { "secReleaseSlider", P::SecondaryRelease },     { "scoopSlider", P::MidEQ },
-    { "dryMixSlider", P::DryMix },                   { "alphaSigmaSlider", P::AttackMode },
-    { "scHPSlider", P::SideHP },                     { "stereoLinkCrossFeedSlider", P::StereoLinkCrossover },
-    { "stereoTypeCombo", P::StereoMode },            { "qualityCombo", P::Quality },
-    { "scCombo", P::SidechainMode },                 { "bypassButton", P::Bypass },
-    { "deltaButton", P::DeltaMode },                 { "scHPButton", P::SideHPOn },
-    { "trimButton", P::Output },                     { "scRotateButton", P::SideRotatorOn },
-    { "scoopButton", P::MidEQOn },                   { "scoopDynamicButton", P::MidEQMode },
-    { "limiterButton", P::LimOn },                   { "saturateButton", P::SatOn },
-    { "saturateDynamicButton", P::SatMode },         { "dualStageButton", P::DualStage },
-    { "feedbackButton", P::FeedbackMode },           { "relaxedButton", P::ReleaseRelax },
-    { "lofiButton", P::LoFi },                       { "specialButton", P::RatioSpecial },
-    { "stereoLinkButton", P::StereoLink },           { "stereoCrossfeedButton", P::StereoLinkType },
+    //  member, kind, parameter, look, ring { shown, inset, knob over ring, range 0..1 }, ruler { ticks, shading, inset, marker },
+    //  bar in Sum Diff, text box normal / Sum Diff, bounds normal, bounds Sum Diff, help { order, again, caption, side, id }
+    { KAVOR_MEMBER (thresholdSlider), Kind::knob, P::Threshold, Look::chickenHead, { true, 12.7f, true, false }, { 48, 1, true, true },
+      false, TextBox::below, TextBox::below,
+      { { 110, 231, 108, 122 }, { 138, 289, 136, 154 }, { 165, 347, 162, 184 } },
+      { { 110, 176, 108, 122 }, { 138, 220, 136, 154 }, { 165, 264, 162, 184 } }, { 27, 0, true, R, nullptr } },
+    { KAVOR_MEMBER (widthThresholdSlider), Kind::knob, P::WidthThreshold, Look::smallSlider, { true, -1.0f, false, false }, { 32, 0, false, true },
+      false, TextBox::below, TextBox::below,
+      {},
+      { { 130, 330, 70, 80 }, { 163, 414, 88, 98 }, { 195, 496, 106, 118 } }, { 23, 0, true, R, nullptr } },
+    { KAVOR_MEMBER (limiterSlider), Kind::knob, P::Limiter, Look::chickenHead, { true, 10.7f, true, false }, { 40, 1, true, true },
+      false, TextBox::below, TextBox::below,
+      { { 620, 78, 88, 102 }, { 775, 97, 110, 128 }, { 930, 117, 132, 154 } },
+      {}, { 7, 0, false, R, nullptr } },
+    { KAVOR_MEMBER (makeupSlider), Kind::knob, P::Makeup, Look::chickenHead, { true, 12.7f, true, false }, { 48, 0, true, true },
+      false, TextBox::below, TextBox::below,
+      { { 509, 231, 108, 122 }, { 636, 289, 136, 154 }, { 764, 347, 162, 184 } },
+      { { 509, 176, 108, 122 }, { 636, 220, 136, 154 }, { 764, 264, 162, 184 } }, { 28, 0, true, L, nullptr } },
+    { KAVOR_MEMBER (widthMakeupSlider), Kind::knob, P::WidthMakeup, Look::smallSlider, { true, -1.0f, false, false }, { 32, 0, false, true },
+      false, TextBox::below, TextBox::below,
+      {},
+      { { 527, 330, 70, 80 }, { 659, 414, 88, 98 }, { 791, 496, 106, 118 } }, { 24, 0, true, L, nullptr } },
+    { KAVOR_MEMBER (driveSlider), Kind::knob, P::InputGain, Look::chickenHead, {}, { 40, 0, true, true },
+      false, TextBox::below, TextBox::below,
+      { { 20, 79, 88, 102 }, { 25, 98, 110, 128 }, { 30, 119, 132, 154 } },
+      {}, { 1, 0, true, L, nullptr } },
+    { KAVOR_MEMBER (satDriveSlider), Kind::knob, P::SatDrive, Look::smallSlider, { true, -1.0f, false, true }, { 32, 0, false, true },
+      false, TextBox::below, TextBox::below,
+      { { 627, 232, 70, 80 }, { 784, 290, 88, 98 }, { 941, 349, 106, 118 } },
+      {}, { 9, 0, false, R, nullptr } },
+    { KAVOR_MEMBER (outputSlider), Kind::bar, P::Output, Look::custom, {}, {},
+      false, TextBox::above, TextBox::above,
+      { { 746, 395, 80, 23 }, { 933, 494, 100, 29 }, { 1119, 593, 120, 35 } },
+      {}, { 35, 0, true, R, nullptr } },
+    { KAVOR_MEMBER (kneeSlider), Kind::knob, P::Knee, Look::smallSlider, {}, { 32, 1, false, true },
+      true, TextBox::below, TextBox::below,
+      { { 130, 393, 70, 80 }, { 163, 491, 88, 98 }, { 195, 590, 106, 118 } },
+      { { 133, 449, 64, 24 }, { 166, 561, 80, 28 }, { 200, 674, 96, 34 } }, { 29, 0, true, R, nullptr } },
+    { KAVOR_MEMBER (ratioSlider), Kind::knob, P::Ratio, Look::smallSlider, {}, { 32, 0, false, true },
+      false, TextBox::below, TextBox::below,
+      { { 27, 231, 70, 80 }, { 34, 289, 88, 98 }, { 41, 347, 106, 118 } },
+      {}, { 30, 0, true, L, nullptr } },
+    { KAVOR_MEMBER (attackSlider), Kind::knob, P::Attack, Look::chickenHead, { true, 10.7f, true, false }, { 40, 0, true, true },
+      false, TextBox::below, TextBox::below,
+      { { 231, 276, 88, 102 }, { 289, 345, 110, 128 }, { 347, 414, 132, 154 } },
+      {}, { 33, 0, true, A, nullptr } },
+    { KAVOR_MEMBER (releaseSlider), Kind::knob, P::Release, Look::chickenHead, { true, 10.7f, true, false }, { 40, 0, true, true },
+      false, TextBox::below, TextBox::below,
+      { { 407, 276, 88, 102 }, { 509, 345, 110, 128 }, { 611, 414, 132, 154 } },
+      {}, { 34, 0, true, A, nullptr } },
+    { KAVOR_MEMBER (secAttackSlider), Kind::bar, P::SecondaryAttack, Look::custom, {}, {},
+      false, TextBox::above, TextBox::above,
+      { { 243, 412, 64, 23 }, { 304, 515, 80, 29 }, { 365, 618, 96, 35 } },
+      {}, { 13, 0, true, A, nullptr } },
+    { KAVOR_MEMBER (secAttackMixSlider), Kind::bar, P::SecondaryAttackMix, Look::custom, {}, {},
+      false, TextBox::above, TextBox::above,
+      { { 330, 412, 64, 23 }, { 413, 515, 80, 29 }, { 496, 618, 96, 35 } },
+      {}, { 12, 0, true, A, nullptr } },
+    { KAVOR_MEMBER (secReleaseSlider), Kind::bar, P::SecondaryRelease, Look::custom, {}, {},
+      false, TextBox::above, TextBox::above,
+      { { 419, 412, 64, 23 }, { 524, 515, 80, 29 }, { 629, 618, 96, 35 } },
+      {}, { 14, 0, true, A, nullptr } },
+    { KAVOR_MEMBER (scoopSlider), Kind::knob, P::MidEQ, Look::smallSlider, { true, -1.0f, false, false }, { 32, 0, false, true },
+      true, TextBox::below, TextBox::below,
+      { { 527, 81, 70, 80 }, { 659, 101, 88, 98 }, { 791, 122, 106, 118 } },
+      { { 530, 81, 65, 23 }, { 663, 101, 81, 29 }, { 795, 122, 97, 35 } }, { 2, 0, false, L, nullptr } },
+    { KAVOR_MEMBER (dryMixSlider), Kind::knob, P::DryMix, Look::smallSlider, {}, { 32, 0, false, true },
+      true, TextBox::below, TextBox::above,
+      { { 527, 393, 70, 80 }, { 659, 491, 88, 98 }, { 791, 590, 106, 118 } },
+      { { 530, 449, 64, 24 }, { 663, 561, 80, 28 }, { 795, 674, 96, 34 } }, { 31, 0, true, L, nullptr } },
+    // Its help region takes the caption form so that it also covers the attack-mode picture.
+    { KAVOR_MEMBER (alphaSigmaSlider), Kind::knob, P::AttackMode, Look::smallSlider, {}, { 32, 0, false, false },
+      false, TextBox::below, TextBox::below,
+      { { 327, 298, 70, 80 }, { 409, 375, 88, 98 }, { 491, 450, 106, 118 } },
+      {}, { 32, 0, true, A, nullptr } },
+    { KAVOR_MEMBER (scHPSlider), Kind::knob, P::SideHP, Look::smallSlider, {}, { 32, 0, false, true },
+      true, TextBox::below, TextBox::below,
+      { { 130, 81, 70, 80 }, { 163, 101, 88, 98 }, { 195, 122, 106, 118 } },
+      { { 133, 81, 65, 23 }, { 166, 101, 81, 29 }, { 200, 122, 97, 35 } }, { 25, 0, false, R, nullptr } },
+    { KAVOR_MEMBER (stereoLinkCrossFeedSlider), Kind::bar, P::StereoLinkCrossover, Look::custom, {}, {},
+      false, TextBox::above, TextBox::above,
+      { { 29, 449, 67, 23 }, { 36, 560, 84, 29 }, { 44, 674, 101, 35 } },
+      {}, { 15, 0, false, L, nullptr } },
+
+    { KAVOR_MEMBER (stereoTypeCombo), Kind::combo, P::StereoMode, Look::toolbar, {}, {}, false, TextBox::none, TextBox::none,
+      { { 524, 3, 65, 22 }, { 654, 4, 81, 28 }, { 786, 5, 98, 33 } }, {}, { 36, 0, false, B, nullptr } },
+    { KAVOR_MEMBER (qualityCombo), Kind::combo, P::Quality, Look::toolbar, {}, {}, false, TextBox::none, TextBox::none,
+      { { 656, 3, 65, 22 }, { 820, 4, 81, 28 }, { 984, 5, 98, 33 } }, {}, { 38, 0, false, B, nullptr } },
+    { KAVOR_MEMBER (scCombo), Kind::combo, P::SidechainMode, Look::toolbar, {}, {}, false, TextBox::none, TextBox::none,
+      { { 590, 3, 65, 22 }, { 737, 4, 81, 28 }, { 885, 5, 98, 33 } }, {}, { 39, 0, false, B, nullptr } },
+
+    { KAVOR_MEMBER (bypassButton), Kind::toggle, P::Bypass, Look::bigButton, {}, {}, false, TextBox::none, TextBox::none,
+      { { 744, 269, 84, 54 }, { 930, 336, 105, 68 }, { 1116, 404, 126, 81 } }, {}, { 40, 0, false, R, nullptr } },
+    { KAVOR_MEMBER (deltaButton), Kind::toggle, P::DeltaMode, Look::greyButton, {}, {}, false, TextBox::none, TextBox::none,
+      { { 744, 322, 84, 29 }, { 930, 403, 105, 36 }, { 1116, 483, 126, 44 } }, {}, { 37, 41, false, R, nullptr } },
+    { KAVOR_MEMBER (scHPButton), Kind::toggle, P::SideHPOn, Look::brightButton, {}, {}, false, TextBox::none, TextBox::none,
+      { { 130, 49, 71, 29 }, { 163, 61, 89, 36 }, { 195, 74, 107, 44 } }, {}, { 26, 0, false, R, nullptr } },
+    // Bound to Output only so that hosts find it; it trims once per click and shows nothing.
+    { KAVOR_MEMBER (trimButton), Kind::momentary, P::Output, Look::bigButton, {}, {}, false, TextBox::none, TextBox::none,
+      { { 744, 420, 84, 54 }, { 930, 526, 105, 68 }, { 1116, 631, 126, 81 } }, {}, { 16, 0, false, R, nullptr } },
+    { KAVOR_MEMBER (scRotateButton), Kind::rotator, P::SideRotatorOn, Look::brightButton, {}, {}, false, TextBox::none, TextBox::none,
+      { { 130, 161, 71, 29 }, { 163, 199, 89, 36 }, { 195, 240, 107, 44 } },
+      { { 130, 104, 71, 29 }, { 163, 130, 89, 36 }, { 195, 157, 107, 44 } }, { 5, 0, false, R, nullptr } },
+    { KAVOR_MEMBER (scoopButton), Kind::toggle, P::MidEQOn, Look::custom, {}, {}, false, TextBox::none, TextBox::none,
+      { { 527, 49, 71, 29 }, { 659, 61, 89, 36 }, { 791, 74, 107, 44 } }, {}, { 4, 0, false, L, nullptr } },
+    { KAVOR_MEMBER (scoopDynamicButton), Kind::toggle, P::MidEQMode, Look::custom, {}, {}, false, TextBox::none, TextBox::none,
+      { { 527, 161, 71, 29 }, { 659, 199, 89, 36 }, { 791, 240, 107, 44 } },
+      { { 527, 104, 71, 29 }, { 659, 130, 89, 36 }, { 791, 157, 107, 44 } }, { 3, 0, false, L, nullptr } },
+    { KAVOR_MEMBER (limiterButton), Kind::toggle, P::LimOn, Look::custom, {}, {}, false, TextBox::none, TextBox::none,
+      { { 627, 49, 71, 29 }, { 784, 61, 89, 36 }, { 941, 74, 107, 44 } }, {}, { 8, 0, false, R, nullptr } },
+    { KAVOR_MEMBER (saturateButton), Kind::toggle, P::SatOn, Look::custom, {}, {}, false, TextBox::none, TextBox::none,
+      { { 627, 202, 71, 29 }, { 784, 252, 89, 36 }, { 941, 304, 107, 44 } }, {}, { 10, 0, false, R, nullptr } },
+    { KAVOR_MEMBER (saturateDynamicButton), Kind::toggle, P::SatMode, Look::custom, {}, {}, false, TextBox::none, TextBox::none,
+      { { 627, 312, 71, 29 }, { 784, 388, 89, 36 }, { 941, 467, 107, 44 } }, {}, { 11, 0, false, R, nullptr } },
+    { KAVOR_MEMBER (dualStageButton), Kind::toggle, P::DualStage, Look::custom, {}, {}, false, TextBox::none, TextBox::none,
+      { { 241, 445, 244, 29 }, { 301, 556, 305, 36 }, { 362, 668, 366, 44 } }, {}, { 17, 0, false, A, nullptr } },
+    { KAVOR_MEMBER (feedbackButton), Kind::toggle, P::FeedbackMode, Look::custom, {}, {}, false, TextBox::none, TextBox::none,
+      { { 627, 393, 71, 29 }, { 784, 491, 89, 36 }, { 941, 590, 107, 44 } }, {}, { 20, 0, false, R, nullptr } },
+    { KAVOR_MEMBER (relaxedButton), Kind::toggle, P::ReleaseRelax, Look::custom, {}, {}, false, TextBox::none, TextBox::none,
+      { { 627, 419, 71, 29 }, { 784, 523, 89, 36 }, { 941, 629, 107, 44 } }, {}, { 18, 0, false, R, nullptr } },
+    { KAVOR_MEMBER (lofiButton), Kind::toggle, P::LoFi, Look::custom, {}, {}, false, TextBox::none, TextBox::none,
+      { { 627, 445, 71, 29 }, { 784, 555, 89, 36 }, { 941, 668, 107, 44 } }, {}, { 19, 0, false, R, nullptr } },
+    { KAVOR_MEMBER (specialButton), Kind::toggle, P::RatioSpecial, Look::custom, {}, {}, false, TextBox::none, TextBox::none,
+      { { 27, 312, 71, 29 }, { 34, 388, 89, 36 }, { 41, 467, 107, 44 } }, {}, { 6, 0, false, L, nullptr } },
+    { KAVOR_MEMBER (stereoLinkButton), Kind::toggle, P::StereoLink, Look::custom, {}, {}, false, TextBox::none, TextBox::none,
+      { { 27, 393, 71, 29 }, { 34, 491, 89, 36 }, { 41, 590, 107, 44 } }, {}, { 21, 0, false, L, nullptr } },
+    { KAVOR_MEMBER (stereoCrossfeedButton), Kind::toggle, P::StereoLinkType, Look::custom, {}, {}, false, TextBox::none, TextBox::none,
+      { { 27, 419, 71, 29 }, { 34, 523, 89, 36 }, { 41, 629, 107, 44 } }, {}, { 22, 0, false, L, nullptr } },
+
+    { KAVOR_MEMBER (background), Kind::display, -1, Look::none, {}, {}, false, TextBox::none, TextBox::none,
+      { { 0, 28, 850, 491 }, { 0, 35, 1063, 614 }, { 0, 42, 1275, 737 } }, {}, {} },
+    { KAVOR_MEMBER (logo), Kind::display, -1, Look::none, {}, {}, false, TextBox::none, TextBox::none,
+      { { 744, 36, 84, 115 }, { 930, 45, 105, 144 }, { 1116, 54, 126, 173 } }, {}, {} },
+    { KAVOR_MEMBER (alphaSigma), Kind::display, -1, Look::none, {}, {}, false, TextBox::none, TextBox::none,
+      { { 344, 270, 38, 20 }, { 430, 340, 48, 25 }, { 517, 408, 57, 30 } }, {}, {} },
+    // The meter's help region is the whole panel's.
+    { KAVOR_MEMBER (vuPanel), Kind::display, -1, Look::none, {}, {}, false, TextBox::none, TextBox::none,
+      { { 220, 47, 288, 198 }, { 275, 59, 360, 248 }, { 330, 71, 432, 297 } }, {}, { 42, 0, false, A, "vuMeterBackground" } },
+    { KAVOR_MEMBER (vuScale), Kind::display, -1, Look::none, {}, {}, false, TextBox::none, TextBox::none,
+      { { 233, 57, 262, 176 }, { 291, 71, 328, 220 }, { 350, 86, 393, 264 } }, {}, {} },
+    { KAVOR_MEMBER (vuMeter), Kind::display, -1, Look::none, {}, {}, false, TextBox::none, TextBox::none,
+      { { 233, 57, 262, 176 }, { 291, 71, 328, 220 }, { 350, 86, 393, 264 } }, {}, {} },
+    { KAVOR_MEMBER (vuMeterBackground), Kind::display, -1, Look::none, {}, {}, false, TextBox::none, TextBox::none,
+      { { 233, 57, 262, 176 }, { 291, 71, 328, 220 }, { 350, 86, 393, 264 } }, {}, {} },
+    { KAVOR_MEMBER (thdLabel), Kind::display, -1, Look::none, {}, {}, false, TextBox::none, TextBox::none,
+      { { 324, 203, 80, 20 }, { 405, 253, 100, 25 }, { 486, 305, 120, 30 } }, {}, {} },
+    { KAVOR_MEMBER (limiterLabel), Kind::display, -1, Look::none, {}, {}, false, TextBox::none, TextBox::none,
+      { { 324, 187, 80, 20 }, { 405, 233, 100, 25 }, { 486, 281, 120, 30 } }, {}, {} },
 };
+
+#undef KAVOR_MEMBER
 
 int VnlKavorXqAudioProcessorEditor::parameterForMemberName (const juce::String& name)
 {
-    for (const auto& b : controlBindings)
-        if (name == b.name)
-            return b.parameter;
+    for (const auto& row : controlTable)
+        if (name == row.name)
+            return row.parameter;
 
     return -1;
 }
@@ -89,78 +237,12 @@ juce::StringArray VnlKavorXqAudioProcessorEditor::getControlMemberNames()
 {
     juce::StringArray names;
 
-    for (const auto& b : controlBindings)
-        names.add (b.name);
+    for (const auto& row : controlTable)
+        if (row.parameter >= 0)
+            names.add (row.name);
 
     return names;
 }
-
-const VnlKavorXqAudioProcessorEditor::LayoutRow VnlKavorXqAudioProcessorEditor::normalLayout[] =
-{
-    { "background", { { 0, 28, 850, 491 }, { 0, 35, 1063, 614 }, { 0, 42, 1275, 737 } } },
-    { "logo", { { 744, 36, 84, 115 }, { 930, 45, 105, 144 }, { 1116, 54, 126, 173 } } },
-    { "driveSlider", { { 20, 79, 88, 102 }, { 25, 98, 110, 128 }, { 30, 119, 132, 154 } } },
-    { "ratioSlider", { { 27, 231, 70, 80 }, { 34, 289, 88, 98 }, { 41, 347, 106, 118 } } },
-    { "scHPSlider", { { 130, 81, 70, 80 }, { 163, 101, 88, 98 }, { 195, 122, 106, 118 } } },
-    { "scoopSlider", { { 527, 81, 70, 80 }, { 659, 101, 88, 98 }, { 791, 122, 106, 118 } } },
-    { "scoopDynamicButton", { { 527, 161, 71, 29 }, { 659, 199, 89, 36 }, { 791, 240, 107, 44 } } },
-    { "thresholdSlider", { { 110, 231, 108, 122 }, { 138, 289, 136, 154 }, { 165, 347, 162, 184 } } },
-    { "makeupSlider", { { 509, 231, 108, 122 }, { 636, 289, 136, 154 }, { 764, 347, 162, 184 } } },
-    { "kneeSlider", { { 130, 393, 70, 80 }, { 163, 491, 88, 98 }, { 195, 590, 106, 118 } } },
-    { "dryMixSlider", { { 527, 393, 70, 80 }, { 659, 491, 88, 98 }, { 791, 590, 106, 118 } } },
-    { "limiterSlider", { { 620, 78, 88, 102 }, { 775, 97, 110, 128 }, { 930, 117, 132, 154 } } },
-    { "satDriveSlider", { { 627, 232, 70, 80 }, { 784, 290, 88, 98 }, { 941, 349, 106, 118 } } },
-    { "outputSlider", { { 746, 395, 80, 23 }, { 933, 494, 100, 29 }, { 1119, 593, 120, 35 } } },
-    { "attackSlider", { { 231, 276, 88, 102 }, { 289, 345, 110, 128 }, { 347, 414, 132, 154 } } },
-    { "alphaSigmaSlider", { { 327, 298, 70, 80 }, { 409, 375, 88, 98 }, { 491, 450, 106, 118 } } },
-    { "alphaSigma", { { 344, 270, 38, 20 }, { 430, 340, 48, 25 }, { 517, 408, 57, 30 } } },
-    { "releaseSlider", { { 407, 276, 88, 102 }, { 509, 345, 110, 128 }, { 611, 414, 132, 154 } } },
-    { "secAttackSlider", { { 243, 412, 64, 23 }, { 304, 515, 80, 29 }, { 365, 618, 96, 35 } } },
-    { "secAttackMixSlider", { { 330, 412, 64, 23 }, { 413, 515, 80, 29 }, { 496, 618, 96, 35 } } },
-    { "secReleaseSlider", { { 419, 412, 64, 23 }, { 524, 515, 80, 29 }, { 629, 618, 96, 35 } } },
-    { "qualityCombo", { { 656, 3, 65, 22 }, { 820, 4, 81, 28 }, { 984, 5, 98, 33 } } },
-    { "scCombo", { { 590, 3, 65, 22 }, { 737, 4, 81, 28 }, { 885, 5, 98, 33 } } },
-    { "stereoTypeCombo", { { 524, 3, 65, 22 }, { 654, 4, 81, 28 }, { 786, 5, 98, 33 } } },
-    { "limiterButton", { { 627, 49, 71, 29 }, { 784, 61, 89, 36 }, { 941, 74, 107, 44 } } },
-    { "scHPButton", { { 130, 49, 71, 29 }, { 163, 61, 89, 36 }, { 195, 74, 107, 44 } } },
-    { "scRotateButton", { { 130, 161, 71, 29 }, { 163, 199, 89, 36 }, { 195, 240, 107, 44 } } },
-    { "scoopButton", { { 527, 49, 71, 29 }, { 659, 61, 89, 36 }, { 791, 74, 107, 44 } } },
-    { "specialButton", { { 27, 312, 71, 29 }, { 34, 388, 89, 36 }, { 41, 467, 107, 44 } } },
-    { "saturateButton", { { 627, 202, 71, 29 }, { 784, 252, 89, 36 }, { 941, 304, 107, 44 } } },
-    { "saturateDynamicButton", { { 627, 312, 71, 29 }, { 784, 388, 89, 36 }, { 941, 467, 107, 44 } } },
-    { "dualStageButton", { { 241, 445, 244, 29 }, { 301, 556, 305, 36 }, { 362, 668, 366, 44 } } },
-    { "feedbackButton", { { 627, 393, 71, 29 }, { 784, 491, 89, 36 }, { 941, 590, 107, 44 } } },
-    { "relaxedButton", { { 627, 419, 71, 29 }, { 784, 523, 89, 36 }, { 941, 629, 107, 44 } } },
-    { "lofiButton", { { 627, 445, 71, 29 }, { 784, 555, 89, 36 }, { 941, 668, 107, 44 } } },
-    { "stereoLinkButton", { { 27, 393, 71, 29 }, { 34, 491, 89, 36 }, { 41, 590, 107, 44 } } },
-    { "stereoCrossfeedButton", { { 27, 419, 71, 29 }, { 34, 523, 89, 36 }, { 41, 629, 107, 44 } } },
-    { "stereoLinkCrossFeedSlider", { { 29, 449, 67, 23 }, { 36, 560, 84, 29 }, { 44, 674, 101, 35 } } },
-    { "bypassButton", { { 744, 269, 84, 54 }, { 930, 336, 105, 68 }, { 1116, 404, 126, 81 } } },
-    { "deltaButton", { { 744, 322, 84, 29 }, { 930, 403, 105, 36 }, { 1116, 483, 126, 44 } } },
-    { "trimButton", { { 744, 420, 84, 54 }, { 930, 526, 105, 68 }, { 1116, 631, 126, 81 } } },
-    { "vuPanel", { { 220, 47, 288, 198 }, { 275, 59, 360, 248 }, { 330, 71, 432, 297 } } },
-    { "vuScale", { { 233, 57, 262, 176 }, { 291, 71, 328, 220 }, { 350, 86, 393, 264 } } },
-    { "vuMeter", { { 233, 57, 262, 176 }, { 291, 71, 328, 220 }, { 350, 86, 393, 264 } } },
-    { "vuMeterBackground", { { 233, 57, 262, 176 }, { 291, 71, 328, 220 }, { 350, 86, 393, 264 } } },
-    { "thdLabel", { { 324, 203, 80, 20 }, { 405, 253, 100, 25 }, { 486, 305, 120, 30 } } },
-    { "limiterLabel", { { 324, 187, 80, 20 }, { 405, 233, 100, 25 }, { 486, 281, 120, 30 } } },
-    { nullptr, {} }
-};
-
-const VnlKavorXqAudioProcessorEditor::LayoutRow VnlKavorXqAudioProcessorEditor::sumDiffLayoutRows[] =
-{
-    { "scHPSlider", { { 133, 81, 65, 23 }, { 166, 101, 81, 29 }, { 200, 122, 97, 35 } } },
-    { "scoopSlider", { { 530, 81, 65, 23 }, { 663, 101, 81, 29 }, { 795, 122, 97, 35 } } },
-    { "thresholdSlider", { { 110, 176, 108, 122 }, { 138, 220, 136, 154 }, { 165, 264, 162, 184 } } },
-    { "widthThresholdSlider", { { 130, 330, 70, 80 }, { 163, 414, 88, 98 }, { 195, 496, 106, 118 } } },
-    { "makeupSlider", { { 509, 176, 108, 122 }, { 636, 220, 136, 154 }, { 764, 264, 162, 184 } } },
-    { "widthMakeupSlider", { { 527, 330, 70, 80 }, { 659, 414, 88, 98 }, { 791, 496, 106, 118 } } },
-    { "kneeSlider", { { 133, 449, 64, 24 }, { 166, 561, 80, 28 }, { 200, 674, 96, 34 } } },
-    { "dryMixSlider", { { 530, 449, 64, 24 }, { 663, 561, 80, 28 }, { 795, 674, 96, 34 } } },
-    { "scoopDynamicButton", { { 527, 104, 71, 29 }, { 659, 130, 89, 36 }, { 791, 157, 107, 44 } } },
-    { "scRotateButton", { { 130, 104, 71, 29 }, { 163, 130, 89, 36 }, { 195, 157, 107, 44 } } },
-    { nullptr, {} }
-};
 
 //==============================================================================
 VnlKavorXqAudioProcessorEditor::VnlKavorXqAudioProcessorEditor (VnlKavorXqAudioProcessor& processorToEdit)
@@ -176,9 +258,9 @@ VnlKavorXqAudioProcessorEditor::VnlKavorXqAudioProcessorEditor (VnlKavorXqAudioP
     tickLightColour = juce::Colour (0xffd0d7d0).darker (0.2f);
     tickShadowColour = juce::Colour (0x66000000);
 
-    createSliders();
-    createCombos();
-    createButtons();
+    // The stereo mode's combo carries a caption, and it stays English in both languages.
+    stereoTypeCombo.setName ("CHANNELS");
+    createControls();
 
     logo.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (logo);
@@ -214,147 +296,101 @@ VnlKavorXqAudioProcessorEditor::~VnlKavorXqAudioProcessorEditor()
     limiterLabel.setLookAndFeel (nullptr);
 }
 
-void VnlKavorXqAudioProcessorEditor::createSliders()
+void VnlKavorXqAudioProcessorEditor::createControls()
 {
-    struct Ring { float inset; bool knobOverRing; };
-    struct SliderSetup
+    for (const auto& row : controlTable)
     {
-        BetterSlider* slider;
-        int parameter;
-        juce::ScalableLookAndFeel* look;
-        bool bar;
-        bool ring;
-        Ring ringSettings;
-        int ticks, shading;
-        bool chickenHead, marker;
-    };
-
-    const SliderSetup setups[] =
-    {
-        { &thresholdSlider, P::Threshold, &chickenHeadLookAndFeel, false, true, { 12.7f, true }, 48, 1, true, true },
-        { &widthThresholdSlider, P::WidthThreshold, &smallSliderLookAndFeel, false, true, { -1.0f, false }, 32, 0, false, true },
-        { &limiterSlider, P::Limiter, &chickenHeadLookAndFeel, false, true, { 10.7f, true }, 40, 1, true, true },
-        { &makeupSlider, P::Makeup, &chickenHeadLookAndFeel, false, true, { 12.7f, true }, 48, 0, true, true },
-        { &widthMakeupSlider, P::WidthMakeup, &smallSliderLookAndFeel, false, true, { -1.0f, false }, 32, 0, false, true },
-        { &driveSlider, P::InputGain, &chickenHeadLookAndFeel, false, false, {}, 40, 0, true, true },
-        { &satDriveSlider, P::SatDrive, &smallSliderLookAndFeel, false, true, { -1.0f, false }, 32, 0, false, true },
-        { &outputSlider, P::Output, &customLookAndFeel, true, false, {}, 0, 0, false, false },
-        { &kneeSlider, P::Knee, &smallSliderLookAndFeel, false, false, {}, 32, 1, false, true },
-        { &ratioSlider, P::Ratio, &smallSliderLookAndFeel, false, false, {}, 32, 0, false, true },
-        { &attackSlider, P::Attack, &chickenHeadLookAndFeel, false, true, { 10.7f, true }, 40, 0, true, true },
-        { &releaseSlider, P::Release, &chickenHeadLookAndFeel, false, true, { 10.7f, true }, 40, 0, true, true },
-        { &secAttackSlider, P::SecondaryAttack, &customLookAndFeel, true, false, {}, 0, 0, false, false },
-        { &secAttackMixSlider, P::SecondaryAttackMix, &customLookAndFeel, true, false, {}, 0, 0, false, false },
-        { &secReleaseSlider, P::SecondaryRelease, &customLookAndFeel, true, false, {}, 0, 0, false, false },
-        { &scoopSlider, P::MidEQ, &smallSliderLookAndFeel, false, true, { -1.0f, false }, 32, 0, false, true },
-        { &dryMixSlider, P::DryMix, &smallSliderLookAndFeel, false, false, {}, 32, 0, false, true },
-        { &alphaSigmaSlider, P::AttackMode, &smallSliderLookAndFeel, false, false, {}, 32, 0, false, false },
-        { &scHPSlider, P::SideHP, &smallSliderLookAndFeel, false, false, {}, 32, 0, false, true },
-        { &stereoLinkCrossFeedSlider, P::StereoLinkCrossover, &customLookAndFeel, true, false, {}, 0, 0, false, false },
-    };
-
-    auto& hub = *getHub();
-
-    for (const auto& s : setups)
-    {
-        auto& slider = *s.slider;
-        slider.setLookAndFeel (s.look);
-        slider.setSliderStyle (s.bar ? juce::Slider::LinearBarVertical : juce::Slider::RotaryVerticalDrag);
-
-        if (s.ring)
+        switch (row.kind)
         {
-            auto& vu = static_cast<RotaryVUSlider&> (slider);
-            vu.setRingColour (levelRingColour);
-            vu.setRingThickness (0.58f);
-
-            if (s.ringSettings.inset >= 0.0f)
-                vu.setRingInset (s.ringSettings.inset);
-
-            if (s.ringSettings.knobOverRing)
-                vu.setKnobRingFlag();
+            case Kind::knob:
+            case Kind::bar:         createSlider (row); break;
+            case Kind::combo:       createCombo (row); break;
+            case Kind::toggle:
+            case Kind::momentary:
+            case Kind::rotator:     createButton (row); break;
+            case Kind::display:     break;
         }
-
-        slider.addListener (this);
-        bindControlToParameter (slider, hub, s.parameter);
-
-        if (! s.bar)
-        {
-            slider.showRulerIfRotary();
-            auto& ruler = slider.getRuler();
-            ruler.setTickColours (tickLightColour, tickShadowColour);
-            ruler.setShadingMode (s.shading);
-
-            if (s.chickenHead)
-                ruler.setInset (3.0f);
-
-            ruler.setTickCount (s.ticks);
-
-            if (s.marker)
-                ruler.setDefaultPosition (hub.getNormalisedDefault (s.parameter));
-        }
-
-        addAndMakeVisible (slider);
-        getRegisteredSliders().add (&slider);
-    }
-
-    satDriveSlider.setVuRange (0.0f, 1.0f);
-}
-
-void VnlKavorXqAudioProcessorEditor::createCombos()
-{
-    stereoTypeCombo.setName ("CHANNELS");
-
-    const std::pair<ComboSlider*, int> combos[] = {
-        { &stereoTypeCombo, P::StereoMode }, { &qualityCombo, P::Quality }, { &scCombo, P::SidechainMode }
-    };
-
-    auto& hub = *getHub();
-
-    for (const auto& [combo, parameter] : combos)
-    {
-        combo->setLookAndFeel (&getToolbarLookAndFeel());
-        combo->setMouseClickGrabsKeyboardFocus (false);
-        combo->setWantsKeyboardFocus (false);
-        combo->setJustificationType (juce::Justification::centred);
-
-        for (int v = hub.getParameterMinimumInt (parameter); v <= hub.getParameterMaximumInt (parameter); ++v)
-            combo->addItem (hub.getParameterText (parameter, v), v + 1);
-
-        combo->setSelectedId (1, juce::dontSendNotification);
-        combo->addListener (this);
-        addAndMakeVisible (*combo);
-        getControlParameterTable().add ({ combo, parameter });
     }
 }
 
-void VnlKavorXqAudioProcessorEditor::createButtons()
+void VnlKavorXqAudioProcessorEditor::createSlider (const ControlRow& row)
 {
-    const std::pair<juce::ToggleButton*, juce::LookAndFeel*> buttons[] = {
-        { &bypassButton, &bigButtonLookAndFeel },      { &deltaButton, &greyButtonLookAndFeel },
-        { &scHPButton, &brightButtonLookAndFeel },     { &trimButton, &bigButtonLookAndFeel },
-        { &scRotateButton, &brightButtonLookAndFeel }, { &scoopButton, &customLookAndFeel },
-        { &scoopDynamicButton, &customLookAndFeel },   { &limiterButton, &customLookAndFeel },
-        { &saturateButton, &customLookAndFeel },       { &saturateDynamicButton, &customLookAndFeel },
-        { &dualStageButton, &customLookAndFeel },      { &feedbackButton, &customLookAndFeel },
-        { &relaxedButton, &customLookAndFeel },        { &lofiButton, &customLookAndFeel },
-        { &specialButton, &customLookAndFeel },        { &stereoLinkButton, &customLookAndFeel },
-        { &stereoCrossfeedButton, &customLookAndFeel },
-    };
+    auto& slider = static_cast<BetterSlider&> (row.member (*this));
+    auto& hub = *getHub();
 
-    for (const auto& [button, look] : buttons)
+    slider.setLookAndFeel (lookFor (row.look));
+    slider.setSliderStyle (row.kind == Kind::bar ? juce::Slider::LinearBarVertical : juce::Slider::RotaryVerticalDrag);
+
+    if (row.ring.shown)
     {
-        button->setLookAndFeel (look);
-        button->setWantsKeyboardFocus (false);
-        // The trim button is momentary: it trims once per click and never stays pressed.
-        button->setClickingTogglesState (button != &trimButton);
-        button->addListener (this);
-        addAndMakeVisible (*button);
+        auto& vu = static_cast<RotaryVUSlider&> (slider);
+        vu.setRingColour (levelRingColour);
+        vu.setRingThickness (0.58f);
+
+        if (row.ring.inset >= 0.0f)
+            vu.setRingInset (row.ring.inset);
+
+        if (row.ring.knobOverRing)
+            vu.setKnobRingFlag();
+
+        if (row.ring.unitRange)
+            vu.setVuRange (0.0f, 1.0f);
     }
 
-    // Hosts that highlight the edited parameter find the buttons through this table.
-    for (auto& member : members())
-        if (auto* button = dynamic_cast<juce::Button*> (member.component))
-            getControlParameterTable().add ({ button, parameterForMemberName (member.name) });
+    slider.addListener (this);
+    bindControlToParameter (slider, hub, row.parameter);
+
+    if (row.kind == Kind::knob)
+    {
+        slider.showRulerIfRotary();
+        auto& ruler = slider.getRuler();
+        ruler.setTickColours (tickLightColour, tickShadowColour);
+        ruler.setShadingMode (row.ruler.shading);
+
+        if (row.ruler.inset)
+            ruler.setInset (3.0f);
+
+        ruler.setTickCount (row.ruler.ticks);
+
+        if (row.ruler.marker)
+            ruler.setDefaultPosition (hub.getNormalisedDefault (row.parameter));
+    }
+
+    addAndMakeVisible (slider);
+    getRegisteredSliders().add (&slider);
+}
+
+void VnlKavorXqAudioProcessorEditor::createCombo (const ControlRow& row)
+{
+    auto& combo = static_cast<ComboSlider&> (row.member (*this));
+    auto& hub = *getHub();
+
+    combo.setLookAndFeel (lookFor (row.look));
+    combo.setMouseClickGrabsKeyboardFocus (false);
+    combo.setWantsKeyboardFocus (false);
+    combo.setJustificationType (juce::Justification::centred);
+
+    for (int v = hub.getParameterMinimumInt (row.parameter); v <= hub.getParameterMaximumInt (row.parameter); ++v)
+        combo.addItem (hub.getParameterText (row.parameter, v), v + 1);
+
+    combo.setSelectedId (1, juce::dontSendNotification);
+    combo.addListener (this);
+    addAndMakeVisible (combo);
+    // Hosts that highlight the edited parameter find the combos and buttons through this table.
+    getControlParameterTable().add ({ &combo, row.parameter });
+}
+
+void VnlKavorXqAudioProcessorEditor::createButton (const ControlRow& row)
+{
+    auto& button = static_cast<juce::ToggleButton&> (row.member (*this));
+
+    button.setLookAndFeel (lookFor (row.look));
+    button.setWantsKeyboardFocus (false);
+    // The trim button is momentary: it trims once per click and never stays pressed.
+    button.setClickingTogglesState (row.kind != Kind::momentary);
+    button.addListener (this);
+    addAndMakeVisible (button);
+    getControlParameterTable().add ({ &button, row.parameter });
 }
 
 void VnlKavorXqAudioProcessorEditor::createMeterGroup()
@@ -418,39 +454,21 @@ void VnlKavorXqAudioProcessorEditor::createCaptions()
         addAndMakeVisible (label);
 }
 
-std::vector<VnlKavorXqAudioProcessorEditor::Member> VnlKavorXqAudioProcessorEditor::members()
-{
-    return {
-        { "background", &background }, { "logo", &logo }, { "alphaSigma", &alphaSigma },
-        { "vuMeterBackground", &vuMeterBackground }, { "vuScale", &vuScale }, { "vuMeter", &vuMeter },
-        { "vuPanel", &vuPanel }, { "thdLabel", &thdLabel }, { "limiterLabel", &limiterLabel },
-        { "thresholdSlider", &thresholdSlider }, { "widthThresholdSlider", &widthThresholdSlider },
-        { "makeupSlider", &makeupSlider }, { "widthMakeupSlider", &widthMakeupSlider },
-        { "kneeSlider", &kneeSlider }, { "ratioSlider", &ratioSlider }, { "attackSlider", &attackSlider },
-        { "releaseSlider", &releaseSlider }, { "dryMixSlider", &dryMixSlider }, { "scHPSlider", &scHPSlider },
-        { "outputSlider", &outputSlider }, { "limiterSlider", &limiterSlider }, { "driveSlider", &driveSlider },
-        { "satDriveSlider", &satDriveSlider }, { "secAttackSlider", &secAttackSlider },
-        { "secAttackMixSlider", &secAttackMixSlider }, { "secReleaseSlider", &secReleaseSlider },
-        { "scoopSlider", &scoopSlider }, { "alphaSigmaSlider", &alphaSigmaSlider },
-        { "stereoLinkCrossFeedSlider", &stereoLinkCrossFeedSlider },
-        { "stereoTypeCombo", &stereoTypeCombo }, { "qualityCombo", &qualityCombo }, { "scCombo", &scCombo },
-        { "bypassButton", &bypassButton }, { "deltaButton", &deltaButton }, { "scHPButton", &scHPButton },
-        { "trimButton", &trimButton }, { "scRotateButton", &scRotateButton }, { "scoopButton", &scoopButton },
-        { "scoopDynamicButton", &scoopDynamicButton }, { "dualStageButton", &dualStageButton },
-        { "saturateButton", &saturateButton }, { "saturateDynamicButton", &saturateDynamicButton },
-        { "feedbackButton", &feedbackButton }, { "relaxedButton", &relaxedButton }, { "lofiButton", &lofiButton },
-        { "limiterButton", &limiterButton }, { "specialButton", &specialButton },
-        { "stereoLinkButton", &stereoLinkButton }, { "stereoCrossfeedButton", &stereoCrossfeedButton },
-    };
-}
-
 juce::Component* VnlKavorXqAudioProcessorEditor::findChildByMemberName (const juce::String& name)
 {
-    for (auto& member : members())
-        if (name == member.name)
-            return member.component;
+    for (const auto& row : controlTable)
+        if (name == row.name)
+            return &row.member (*this);
 
     return nullptr;
+}
+
+juce::LookAndFeel* VnlKavorXqAudioProcessorEditor::lookFor (Look look)
+{
+    if (look == Look::toolbar)
+        return &getToolbarLookAndFeel();
+
+    return productLooks ((int) look);
 }
 
 juce::ScalableLookAndFeel* VnlKavorXqAudioProcessorEditor::productLooks (int i)
@@ -490,20 +508,15 @@ void VnlKavorXqAudioProcessorEditor::resized()
     const auto scale = getUiScale();
     const auto column = scaleIndex (scale);
 
-    auto place = [this, column] (const LayoutRow* rows)
+    for (const auto& row : controlTable)
     {
-        for (auto* row = rows; row->name != nullptr; ++row)
-            if (auto* child = findChildByMemberName (row->name))
-            {
-                const auto* b = row->bounds[column];
-                child->setBounds (b[0], b[1], b[2], b[3]);
-            }
-    };
+        const auto& normal = row.bounds[column];
+        const auto& sumDiff = row.sumDiffBounds[column];
+        const auto& b = sumDiffLayout && sumDiff.width > 0 ? sumDiff : normal;
 
-    place (normalLayout);
-
-    if (sumDiffLayout)
-        place (sumDiffLayoutRows);
+        if (b.width > 0)
+            row.member (*this).setBounds (b.x, b.y, b.width, b.height);
+    }
 
     // The meter's dial: the scale's square hangs past the panel's sides; the needles sit inside it.
     const auto r11 = (float) scaled (11.0f, scale);
@@ -521,18 +534,15 @@ void VnlKavorXqAudioProcessorEditor::resized()
     const auto boxWidth = scaled (64.0f, scale);
     const auto boxHeight = 2 * scaled (11.5f, scale);
 
-    for (auto* s : { &driveSlider, (BetterSlider*) &satDriveSlider, (BetterSlider*) &thresholdSlider,
-                     (BetterSlider*) &widthThresholdSlider, &ratioSlider, (BetterSlider*) &limiterSlider,
-                     (BetterSlider*) &attackSlider, &alphaSigmaSlider, (BetterSlider*) &releaseSlider,
-                     (BetterSlider*) &makeupSlider, (BetterSlider*) &widthMakeupSlider, &kneeSlider,
-                     (BetterSlider*) &scoopSlider, &scHPSlider })
-        s->setTextBoxStyle (juce::Slider::TextBoxBelow, false, boxWidth, boxHeight);
+    for (const auto& row : controlTable)
+    {
+        const auto box = sumDiffLayout ? row.sumDiffTextBox : row.textBox;
 
-    for (auto* s : { &outputSlider, &secAttackSlider, &secAttackMixSlider, &secReleaseSlider, &stereoLinkCrossFeedSlider })
-        s->setTextBoxStyle (juce::Slider::TextBoxAbove, false, boxWidth, boxHeight);
-
-    dryMixSlider.setTextBoxStyle (sumDiffLayout ? juce::Slider::TextBoxAbove : juce::Slider::TextBoxBelow,
+        if (box != TextBox::none)
+            static_cast<BetterSlider&> (row.member (*this))
+                .setTextBoxStyle (box == TextBox::below ? juce::Slider::TextBoxBelow : juce::Slider::TextBoxAbove,
                                   false, boxWidth, boxHeight);
+    }
 
     for (auto* label : controlLabels)
     {
@@ -612,114 +622,111 @@ void VnlKavorXqAudioProcessorEditor::updateFrame()
 void VnlKavorXqAudioProcessorEditor::updateControlsFromParameters (bool& gainChanged)
 {
     auto& hub = *getHub();
+    bool stereoModeChanged = false;
 
-    auto slider = [&hub] (BetterSlider& s, int index)
+    for (const auto& row : controlTable)
     {
-        if (hub.testAndClearChangeBits (index, ChangeBits::editor))
+        // The trim button shows nothing: Output's change belongs to its bar.
+        if (row.kind == Kind::display || row.kind == Kind::momentary
+            || ! hub.testAndClearChangeBits (row.parameter, ChangeBits::editor))
+            continue;
+
+        auto& control = row.member (*this);
+        const auto* parameter = hub.getParameter (row.parameter);
+
+        switch (row.kind)
         {
-            s.setValueSnapped (hub.getParameter (index)->getNormalisedValue(), juce::dontSendNotification);
-            return true;
+            case Kind::knob:
+            case Kind::bar:
+                static_cast<BetterSlider&> (control).setValueSnapped (parameter->getNormalisedValue(), juce::dontSendNotification);
+                break;
+
+            case Kind::toggle:
+                static_cast<juce::Button&> (control).setToggleState (parameter->isOn(), juce::dontSendNotification);
+                break;
+
+            case Kind::rotator:
+            {
+                const auto v = hub.getDspIntValue (row.parameter);
+                auto& button = static_cast<juce::Button&> (control);
+                button.setToggleState (v != 0, juce::dontSendNotification);
+                button.setButtonText (v == 2 ? hilbertCaption : rotatorCaption);
+                break;
+            }
+
+            case Kind::combo:
+            {
+                auto& combo = static_cast<juce::ComboBox&> (control);
+                const auto item = (int) hub.getDspIntValue (row.parameter);
+                // An index the combo has no item for leaves nothing selected.
+                combo.setSelectedItemIndex (item, juce::dontSendNotification);
+
+                if (item < 0 || item >= combo.getNumItems())
+                    combo.setSelectedId (0, juce::dontSendNotification);
+
+                break;
+            }
+
+            case Kind::momentary:
+            case Kind::display:
+                break;
         }
 
-        return false;
-    };
-
-    auto button = [&hub] (juce::Button& b, int index)
-    {
-        if (hub.testAndClearChangeBits (index, ChangeBits::editor))
-            b.setToggleState (hub.getParameter (index)->isOn(), juce::dontSendNotification);
-    };
-
-    auto combo = [&hub] (juce::ComboBox& c, int index)
-    {
-        if (! hub.testAndClearChangeBits (index, ChangeBits::editor))
-            return false;
-
-        const auto item = (int) hub.getDspIntValue (index);
-        // An index the combo has no item for leaves nothing selected.
-        c.setSelectedItemIndex (item, juce::dontSendNotification);
-
-        if (item < 0 || item >= c.getNumItems())
-            c.setSelectedId (0, juce::dontSendNotification);
-
-        return true;
-    };
-
-    slider (satDriveSlider, P::SatDrive);
-    slider (thresholdSlider, P::Threshold);
-    slider (kneeSlider, P::Knee);
-    slider (ratioSlider, P::Ratio);
-    slider (scoopSlider, P::MidEQ);
-    slider (limiterSlider, P::Limiter);
-    slider (attackSlider, P::Attack);
-
-    if (slider (alphaSigmaSlider, P::AttackMode))
-    {
-        const auto mode = (double) hub.getParameter (P::AttackMode)->getNormalisedValue();
-
-        if (mode != alphaSigma.getAttackModeValue())
+        switch (row.parameter)
         {
-            alphaSigma.setAttackModeValue (mode);
-            alphaSigma.repaint();
+            case P::Makeup:
+            case P::DryMix:
+            case P::Output:
+            case P::InputGain:
+                gainChanged = true;
+                break;
+
+            case P::AttackMode:
+            {
+                const auto mode = (double) parameter->getNormalisedValue();
+
+                if (mode != alphaSigma.getAttackModeValue())
+                {
+                    alphaSigma.setAttackModeValue (mode);
+                    alphaSigma.repaint();
+                }
+
+                break;
+            }
+
+            case P::StereoMode:
+                stereoModeChanged = true;
+                break;
+
+            default:
+                break;
         }
     }
 
-    slider (releaseSlider, P::Release);
-    slider (secAttackSlider, P::SecondaryAttack);
-    slider (secAttackMixSlider, P::SecondaryAttackMix);
-    slider (secReleaseSlider, P::SecondaryRelease);
-    gainChanged = slider (makeupSlider, P::Makeup) || gainChanged;
-    gainChanged = slider (dryMixSlider, P::DryMix) || gainChanged;
-    slider (scHPSlider, P::SideHP);
-    gainChanged = slider (outputSlider, P::Output) || gainChanged;
-    slider (widthThresholdSlider, P::WidthThreshold);
-    slider (widthMakeupSlider, P::WidthMakeup);
-    gainChanged = slider (driveSlider, P::InputGain) || gainChanged;
-    button (stereoLinkButton, P::StereoLink);
-    button (stereoCrossfeedButton, P::StereoLinkType);
-    slider (stereoLinkCrossFeedSlider, P::StereoLinkCrossover);
-    button (bypassButton, P::Bypass);
-    button (scHPButton, P::SideHPOn);
-    button (scoopButton, P::MidEQOn);
-    button (scoopDynamicButton, P::MidEQMode);
-    button (limiterButton, P::LimOn);
-    button (saturateButton, P::SatOn);
-    button (saturateDynamicButton, P::SatMode);
-    button (feedbackButton, P::FeedbackMode);
-    button (relaxedButton, P::ReleaseRelax);
-    button (lofiButton, P::LoFi);
-    button (specialButton, P::RatioSpecial);
-
-    if (hub.testAndClearChangeBits (P::SideRotatorOn, ChangeBits::editor))
-    {
-        const auto v = hub.getDspIntValue (P::SideRotatorOn);
-        scRotateButton.setToggleState (v != 0, juce::dontSendNotification);
-        scRotateButton.setButtonText (v == 2 ? hilbertCaption : rotatorCaption);
-    }
-
-    button (dualStageButton, P::DualStage);
-
-    if (combo (stereoTypeCombo, P::StereoMode))
+    // After every control has its value: the layout switch lays the window out again.
+    if (stereoModeChanged)
         applyStereoLayout (hub.getDspIntValue (P::StereoMode) == sumDiffStereoMode);
-
-    combo (qualityCombo, P::Quality);
-    combo (scCombo, P::SidechainMode);
-    button (deltaButton, P::DeltaMode);
 }
 
 void VnlKavorXqAudioProcessorEditor::applyStereoLayout (bool sumDiff)
 {
     vuMeter.setChannelOn (1, sumDiff);
     vuMeter.updateDisplay();
-    widthMakeupSlider.setVisible (sumDiff);
-    widthThresholdSlider.setVisible (sumDiff);
 
-    for (auto* s : { (BetterSlider*) &scoopSlider, &scHPSlider, &kneeSlider, &dryMixSlider })
+    for (const auto& row : controlTable)
     {
-        s->setLookAndFeel (sumDiff ? static_cast<juce::LookAndFeel*> (&customLookAndFeel) : &smallSliderLookAndFeel);
-        s->setSliderStyle (sumDiff ? juce::Slider::LinearBarVertical : juce::Slider::RotaryVerticalDrag);
-        s->showRulerIfRotary();
-        s->resized();
+        // The width knobs have a place only in the Sum Diff layout.
+        if (row.bounds[0].width == 0)
+            row.member (*this).setVisible (sumDiff);
+
+        if (row.barInSumDiff)
+        {
+            auto& s = static_cast<BetterSlider&> (row.member (*this));
+            s.setLookAndFeel (sumDiff ? lookFor (Look::custom) : lookFor (row.look));
+            s.setSliderStyle (sumDiff ? juce::Slider::LinearBarVertical : juce::Slider::RotaryVerticalDrag);
+            s.showRulerIfRotary();
+            s.resized();
+        }
     }
 
     sumDiffLayout = sumDiff;
@@ -932,17 +939,17 @@ void VnlKavorXqAudioProcessorEditor::updateDualStageRings (const FrameValues& va
 
 void VnlKavorXqAudioProcessorEditor::updateDefaultMarkers()
 {
-    for (auto* s : { (BetterSlider*) &thresholdSlider, (BetterSlider*) &widthThresholdSlider, (BetterSlider*) &limiterSlider,
-                     (BetterSlider*) &makeupSlider, (BetterSlider*) &widthMakeupSlider, &driveSlider,
-                     (BetterSlider*) &satDriveSlider, &kneeSlider, &ratioSlider, (BetterSlider*) &attackSlider,
-                     (BetterSlider*) &releaseSlider, (BetterSlider*) &scoopSlider, &dryMixSlider, &scHPSlider })
+    for (const auto& row : controlTable)
     {
-        const auto index = s->getAttachedParameterIndex();
+        if (! row.ruler.marker)
+            continue;
 
-        if (auto* p = s->getAttachedParameter(); p != nullptr && p->hasChangeBits (ChangeBits::defaultChanged))
+        auto& s = static_cast<BetterSlider&> (row.member (*this));
+
+        if (auto* p = s.getAttachedParameter(); p != nullptr && p->hasChangeBits (ChangeBits::defaultChanged))
         {
-            s->getRuler().setDefaultPosition (getHub()->getNormalisedDefault (index));
-            s->getRuler().repaint();
+            s.getRuler().setDefaultPosition (getHub()->getNormalisedDefault (s.getAttachedParameterIndex()));
+            s.getRuler().repaint();
         }
     }
 }
@@ -1150,25 +1157,15 @@ void VnlKavorXqAudioProcessorEditor::buttonClicked (juce::Button* button)
 {
     VantrelLabsEditor::buttonClicked (button);
 
-    using P = KavorParameters::Index;
     auto& processor = getProcessor();
     auto* hub = getHub();
 
-    const std::pair<juce::Button*, int> toggles[] = {
-        { &deltaButton, P::DeltaMode }, { &bypassButton, P::Bypass }, { &scHPButton, P::SideHPOn },
-        { &scoopButton, P::MidEQOn }, { &scoopDynamicButton, P::MidEQMode }, { &saturateButton, P::SatOn },
-        { &saturateDynamicButton, P::SatMode }, { &limiterButton, P::LimOn }, { &dualStageButton, P::DualStage },
-        { &feedbackButton, P::FeedbackMode }, { &relaxedButton, P::ReleaseRelax }, { &lofiButton, P::LoFi },
-        { &specialButton, P::RatioSpecial }, { &stereoLinkButton, P::StereoLink },
-        { &stereoCrossfeedButton, P::StereoLinkType },
-    };
-
-    for (const auto& [toggle, index] : toggles)
+    for (const auto& row : controlTable)
     {
-        if (button == toggle)
+        if (row.kind == Kind::toggle && button == &row.member (*this))
         {
             // The state the click has just set.
-            processor.setParameterFromEditor (index, button->getToggleState() ? 1.0f : 0.0f);
+            processor.setParameterFromEditor (row.parameter, button->getToggleState() ? 1.0f : 0.0f);
             return;
         }
     }
@@ -1196,7 +1193,6 @@ void VnlKavorXqAudioProcessorEditor::buttonClicked (juce::Button* button)
 
 void VnlKavorXqAudioProcessorEditor::comboBoxChanged (juce::ComboBox* comboBox)
 {
-    using P = KavorParameters::Index;
     int index = -1;
 
     // The toolbar's preset box is the base's.
@@ -1206,12 +1202,9 @@ void VnlKavorXqAudioProcessorEditor::comboBoxChanged (juce::ComboBox* comboBox)
         return;
     }
 
-    if (comboBox == &stereoTypeCombo)
-        index = P::StereoMode;
-    else if (comboBox == &qualityCombo)
-        index = P::Quality;
-    else if (comboBox == &scCombo)
-        index = P::SidechainMode;
+    for (const auto& row : controlTable)
+        if (row.kind == Kind::combo && comboBox == &row.member (*this))
+            index = row.parameter;
 
     // The items were added in value order: the item index is the parameter's value.
     if (index >= 0 && comboBox->getSelectedItemIndex() >= 0)
@@ -1350,4 +1343,40 @@ void VnlKavorXqAudioProcessorEditor::mouseDoubleClick (const juce::MouseEvent& e
 
     kavorProcessor.sendControlValue (juce::var());
     showInfoBanner (seedBannerColour, "MID EQ random seed updated", {}, seedBannerTimeoutMs, false);
+}
+
+//==============================================================================
+// The inline help regions: one per control, keyed by the help id under which the help texts hold it.
+
+void VnlKavorXqAudioProcessorEditor::registerHelpRegions (DynamicHelpOverlay& help)
+{
+    VantrelLabsEditor::registerHelpRegions (help);
+
+    // Where regions overlap, the first one registered wins: the rows go in their help order.
+    static const auto inOrder = []
+    {
+        std::array<const ControlRow*, 64> rows {};
+
+        for (const auto& row : controlTable)
+            for (const auto order : { row.help.order, row.help.repeatOrder })
+                if (order > 0 && order < (int) rows.size())
+                    rows[(size_t) order] = &row;
+
+        return rows;
+    }();
+
+    // The combo's shown item decides, as that is the layout the user sees.
+    const bool sumDiff = stereoTypeCombo.getSelectedItemIndex() == sumDiffStereoMode;
+    const auto scale = getUiScale();
+
+    for (const auto* row : inOrder)
+    {
+        // A control placed only in the Sum Diff layout has no region in the other one.
+        if (row == nullptr || (row->bounds[0].width == 0 && ! sumDiff))
+            continue;
+
+        const auto bounds = row->member (*this).getBounds();
+        help.addHelpRegion (row->help.withCaption ? withCaptionArea (bounds, scale) : bounds,
+                            row->help.id != nullptr ? row->help.id : row->name, row->help.placement, 0);
+    }
 }

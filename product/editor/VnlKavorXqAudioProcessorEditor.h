@@ -21,8 +21,6 @@
 #include "product/editor/meters/GRMeterScaleVU.h"
 #include "product/editor/meters/GRMeterVU.h"
 
-#include <vector>
-
 class VnlKavorXqAudioProcessor;
 
 /**
@@ -114,8 +112,59 @@ public:
     const juce::OwnedArray<ControlLabel>& getControlLabels() const noexcept   { return controlLabels; }
 
 private:
-    struct Member { const char* name; juce::Component* component; };
-    struct LayoutRow { const char* name; int bounds[3][4]; };
+    /** What a control is: which operations create, bind, update and lay it out. */
+    enum class Kind
+    {
+        knob,       // rotary BetterSlider or RotaryVUSlider
+        bar,        // BetterSlider as a vertical bar
+        combo,      // ComboSlider, items from the parameter's values
+        toggle,     // toggle button showing an on/off parameter
+        momentary,  // button that writes once per click and shows nothing
+        rotator,    // three-state button of the sidechain rotator
+        display     // a child that shows no parameter (placed only)
+    };
+
+    /** The editor's own looks in declaration order, then the base's toolbar look. */
+    enum class Look { custom, smallSlider, bigButton, nakedButton, chickenHead, brightButton, redLabel, greyButton, toolbar, none };
+
+    enum class TextBox { none, below, above };
+
+    /** The level ring of a RotaryVUSlider: inset < 0 keeps the slider's own. */
+    struct Ring { bool shown; float inset; bool knobOverRing; bool unitRange; };
+
+    /** The ruler of a rotary knob: ticks 0 for none; the chicken-head knobs have an inset of 3. */
+    struct Ruler { int ticks; int shading; bool inset; bool marker; };
+
+    struct Box { int x, y, width, height; };
+
+    /** Where a control's help region goes in the registration order (1-based, 0 none; a second
+        order registers it once more), whether it reaches up over the caption, its bubble side
+        and, when it is not the member name, the help id. */
+    struct Help { int order, repeatOrder; bool withCaption; int placement; const char* id; };
+
+    /** One child of the window: everything creation, binding, the per-frame update, the layout
+        and the help registration need. Bounds per scale (1.0, 1.25, 1.5); an empty box means the
+        child is not placed in that layout (the width knobs exist only in the Sum Diff one), and
+        an empty Sum Diff box keeps the normal bounds there. */
+    struct ControlRow
+    {
+        juce::Component& (*member) (VnlKavorXqAudioProcessorEditor&);
+        const char* name;
+        Kind kind;
+        int parameter;
+        Look look;
+        Ring ring;
+        Ruler ruler;
+        bool barInSumDiff;
+        TextBox textBox, sumDiffTextBox;
+        Box bounds[3], sumDiffBounds[3];
+        Help help;
+    };
+
+    template <auto member>
+    static juce::Component& child (VnlKavorXqAudioProcessorEditor& e) noexcept   { return e.*member; }
+
+    static const ControlRow controlTable[];
 
     // Looks first: they outlive every component that draws with them.
     LookAndFeelCustom customLookAndFeel;
@@ -174,13 +223,14 @@ private:
 
     VnlKavorXqAudioProcessor& kavorProcessor;
 
-    void createSliders();
-    void createCombos();
-    void createButtons();
+    void createControls();
+    void createSlider (const ControlRow& row);
+    void createCombo (const ControlRow& row);
+    void createButton (const ControlRow& row);
     void createMeterGroup();
     void createCaptions();
 
-    std::vector<Member> members();
+    juce::LookAndFeel* lookFor (Look look);
     juce::ScalableLookAndFeel* productLooks (int i);
 
     void readFrameValues (FrameValues& values);
@@ -196,9 +246,6 @@ private:
     void handleMeterMenuResult (int menuItemId);
     /** Writes a meter setting's integer value through the editor's parameter path. */
     void writeMeterParameter (int index, int value);
-
-    static const LayoutRow normalLayout[];
-    static const LayoutRow sumDiffLayoutRows[];
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VnlKavorXqAudioProcessorEditor)
 };

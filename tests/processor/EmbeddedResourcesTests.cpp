@@ -1,5 +1,6 @@
 #include "framework/processor/EmbeddedResources.h"
 
+#include "EmbeddedResourceData.h"
 #include "EmbeddedResourceSources.h"
 
 #include <juce_core/juce_core.h>
@@ -90,15 +91,15 @@ TEST (EmbeddedResources, NameRuleExamples)
 
 TEST (EmbeddedResources, EveryEntryHoldsTheBytesOfItsFile)
 {
-    ASSERT_GT (EmbeddedResources::namedResourceListSize, 0);
-    ASSERT_EQ ((size_t) EmbeddedResources::namedResourceListSize, std::size (EmbeddedResourceSources::sources));
+    ASSERT_GT (EmbeddedResourceData::namedResourceListSize, 0);
+    ASSERT_EQ ((size_t) EmbeddedResourceData::namedResourceListSize, std::size (EmbeddedResourceSources::sources));
 
     std::set<std::string> names;
 
-    for (int i = 0; i < EmbeddedResources::namedResourceListSize; ++i)
+    for (int i = 0; i < EmbeddedResourceData::namedResourceListSize; ++i)
     {
-        const std::string name = EmbeddedResources::namedResourceList[i];
-        const std::string fileName = EmbeddedResources::originalFilenames[i];
+        const std::string name = EmbeddedResourceData::namedResourceList[i];
+        const std::string fileName = EmbeddedResourceData::originalFilenames[i];
         SCOPED_TRACE (name + " from " + sourceOf (fileName).getFullPathName().toStdString());
 
         EXPECT_EQ (name, resourceNameFor (fileName));
@@ -120,9 +121,9 @@ TEST (EmbeddedResources, TypefacesComeFromOpenSansUnderTheirNames)
     struct Case { const char* name; const char* fileName; const char* sourceFile; const char* data; int size; };
     const Case cases[] = {
         { "opensansregularwebfont_ttf",  "opensans-regular-webfont.ttf",  "OpenSans-Regular.ttf",
-          EmbeddedResources::opensansregularwebfont_ttf,  EmbeddedResources::opensansregularwebfont_ttfSize },
+          EmbeddedResourceData::opensansregularwebfont_ttf,  EmbeddedResourceData::opensansregularwebfont_ttfSize },
         { "opensanssemiboldwebfont_ttf", "opensans-semibold-webfont.ttf", "OpenSans-Semibold.ttf",
-          EmbeddedResources::opensanssemiboldwebfont_ttf, EmbeddedResources::opensanssemiboldwebfont_ttfSize },
+          EmbeddedResourceData::opensanssemiboldwebfont_ttf, EmbeddedResourceData::opensanssemiboldwebfont_ttfSize },
     };
 
     for (const auto& c : cases)
@@ -130,12 +131,12 @@ TEST (EmbeddedResources, TypefacesComeFromOpenSansUnderTheirNames)
         SCOPED_TRACE (c.name);
 
         int index = -1;
-        for (int i = 0; i < EmbeddedResources::namedResourceListSize; ++i)
-            if (std::strcmp (EmbeddedResources::namedResourceList[i], c.name) == 0)
+        for (int i = 0; i < EmbeddedResourceData::namedResourceListSize; ++i)
+            if (std::strcmp (EmbeddedResourceData::namedResourceList[i], c.name) == 0)
                 index = i;
 
         ASSERT_GE (index, 0);
-        EXPECT_STREQ (EmbeddedResources::originalFilenames[index], c.fileName);
+        EXPECT_STREQ (EmbeddedResourceData::originalFilenames[index], c.fileName);
         EXPECT_EQ (sourceOf (c.fileName).getFileName(), c.sourceFile);
 
         // The named constants are the table's bytes, and the bytes are a TrueType font.
@@ -171,9 +172,9 @@ TEST (EmbeddedResources, NamesNotInTheTableGiveNothing)
 
 TEST (EmbeddedResources, NameSharingAHashWithAResourceGivesNothing)
 {
-    for (int i = 0; i < EmbeddedResources::namedResourceListSize; ++i)
+    for (int i = 0; i < EmbeddedResourceData::namedResourceListSize; ++i)
     {
-        const std::string name = EmbeddedResources::namedResourceList[i];
+        const std::string name = EmbeddedResourceData::namedResourceList[i];
         const auto other = nameWithSameHash (name);
         ASSERT_FALSE (other.empty()) << name;
         ASSERT_EQ (nameHash (other), nameHash (name)) << other;

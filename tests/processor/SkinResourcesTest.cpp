@@ -2,6 +2,7 @@
 // the editor's layout relies on, the help texts it looks up, the Russian captions and the outlines.
 #include "framework/processor/EmbeddedResources.h"
 
+#include "EmbeddedResourceData.h"
 #include "OutlineData.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -41,8 +42,8 @@ const PictureCase pictures[] =
 
 int tableIndexOf (const char* name)
 {
-    for (int i = 0; i < EmbeddedResources::namedResourceListSize; ++i)
-        if (std::strcmp (EmbeddedResources::namedResourceList[i], name) == 0)
+    for (int i = 0; i < EmbeddedResourceData::namedResourceListSize; ++i)
+        if (std::strcmp (EmbeddedResourceData::namedResourceList[i], name) == 0)
             return i;
 
     return -1;

@@ -11,9 +11,12 @@ namespace
     juce::CriticalSection sharedFontLock;
     bool creating = false;
 
-    juce::Typeface::Ptr makeTypeface (const char* data, int size)
+    /** A typeface from the product's resources (which always hold both of ours). */
+    juce::Typeface::Ptr makeTypeface (const char* resourceName)
     {
-        return juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
+        int size = 0;
+        const auto* data = EmbeddedResources::getNamedResource (resourceName, size);
+        return data != nullptr ? juce::Typeface::createSystemTypefaceFor (data, (size_t) size) : nullptr;
     }
 }
 
@@ -45,10 +48,8 @@ SharedFonts* SharedFonts::getInstance()
         const juce::ScopedValueSetter<bool> creatingNow (creating, true);
 
         std::unique_ptr<SharedFonts> fonts (new SharedFonts());
-        fonts->semiBoldTypeface = makeTypeface (EmbeddedResources::opensanssemiboldwebfont_ttf,
-                                                EmbeddedResources::opensanssemiboldwebfont_ttfSize);
-        fonts->regularTypeface = makeTypeface (EmbeddedResources::opensansregularwebfont_ttf,
-                                               EmbeddedResources::opensansregularwebfont_ttfSize);
+        fonts->semiBoldTypeface = makeTypeface ("opensanssemiboldwebfont_ttf");
+        fonts->regularTypeface = makeTypeface ("opensansregularwebfont_ttf");
         instance.store (fonts.release(), std::memory_order_release);
     }
 

@@ -360,6 +360,26 @@ int SettingsOverlay::getFrameRateValue() const           { return (int) frameRat
 bool SettingsOverlay::isHighestQualityOn() const         { return highestQualityToggle.getToggleState(); }
 bool SettingsOverlay::isDailyCheckOn() const             { return dailyCheckToggle.getToggleState(); }
 
+void SettingsOverlay::writeModel()
+{
+    if (model == nullptr)
+        return;
+
+    model->linearMode = isLinearMode();
+    model->mouseSensitivity = getSensitivitySliderValue();
+    model->incrementPicture = getIncrementToggle();
+    model->uiScale = getSelectedScale();
+    model->frameRate = getFrameRateValue();
+    model->highestQuality = isHighestQualityOn();
+    model->dailyCheck = isDailyCheckOn();
+}
+
+void SettingsOverlay::sendAction (OverlayActions::Action action)
+{
+    writeModel();
+    sendActionMessage (OverlayActions::toString (action));
+}
+
 juce::URL SettingsOverlay::getManualUrl()
 {
     return juce::URL (juce::String (documentationSiteAddress) + "/" + VantrelLabsAudioProcessor::manualPath + "/");
@@ -392,7 +412,7 @@ void SettingsOverlay::buttonClicked (juce::Button* button)
         }
     }
 
-    const auto send = [this] (OverlayActions::Action action) { sendActionMessage (OverlayActions::toString (action)); };
+    const auto send = [this] (OverlayActions::Action action) { sendAction (action); };
 
     // A click on a radio toggle also reports the one it turned off: only the one turned on counts,
     // so that each choice sends its action once.
@@ -466,14 +486,14 @@ void SettingsOverlay::sliderValueChanged (juce::Slider* slider)
 {
     if (slider == &sensitivityBar)
     {
-        sendActionMessage (OverlayActions::toString (OverlayActions::Action::changeMouseSensitivity));
+        sendAction (OverlayActions::Action::changeMouseSensitivity);
     }
     else if (slider == &frameRateBar)
     {
         if (hub != nullptr)
             hub->setConfigValue (keys::frameRateSection, keys::frameRateKey, juce::String (getFrameRateValue()));
 
-        sendActionMessage (OverlayActions::toString (OverlayActions::Action::changeFrameRate));
+        sendAction (OverlayActions::Action::changeFrameRate);
     }
 }
 

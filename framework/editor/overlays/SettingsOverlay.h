@@ -5,6 +5,8 @@
 #include "framework/editor/lookandfeel/LookAndFeelOverlaySymbol.h"
 #include "framework/editor/overlays/MenuMarker.h"
 #include "framework/editor/overlays/MouseToggleButton.h"
+#include "framework/editor/overlays/OverlayActions.h"
+#include "framework/editor/overlays/SettingsModel.h"
 #include "framework/editor/overlays/WindowOverlay.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -19,9 +21,10 @@ class VantrelLabsEditor;
 /**
     The preferences dialog: seven page buttons on the left, one page at a time on the right.
 
-    Most controls change nothing themselves: they send an action string and the editor reads the
-    new state back from the dialog (the accessors below) and applies it. The frame rate is the
-    exception: the dialog writes it into the configuration itself, then tells the editor.
+    Most controls change nothing themselves: the dialog writes their values into the model it was
+    given (setModel), then sends an action string saying which one changed, and the editor applies
+    that value from the model. The frame rate is the exception: the dialog writes it into the
+    configuration itself, then tells the editor.
 
     The dialog shows the preferences as they were when it opened (setValues); only the update
     status follows the editor's update check while it is open (setUpdateStatus).
@@ -96,8 +99,12 @@ public:
     void setLocalDataPageContent (std::unique_ptr<juce::Component> content, std::function<void (float)> applyScale);
     juce::Component* getLocalDataPageContent() const noexcept   { return localDataContent.get(); }
 
+    /** The model the dialog writes its values into before it reports a change (none: the
+        dialog only reports). Must outlive the dialog. */
+    void setModel (SettingsModel* modelToEdit) noexcept   { model = modelToEdit; }
+
     //==============================================================================
-    // What the editor reads when it handles the dialog's actions
+    // The controls' values (what the dialog writes into the model)
 
     /** 1.25 when "125%" is on, else 1.5 when "150%" is on, else 1.0. */
     float getSelectedScale() const;
@@ -170,6 +177,7 @@ private:
     VantrelLabsEditor* editor = nullptr;
     juce::AudioProcessor::WrapperType wrapperType = juce::AudioProcessor::wrapperType_Undefined;
     ParamHub* hub = nullptr;
+    SettingsModel* model = nullptr;
     int latencySamples = 0;
     double sampleRate = 0.0;
 
@@ -188,6 +196,9 @@ private:
     void setUpValueBar (juce::Slider& bar, double minimum, double maximum, double resetValue,
                         const juce::String& suffix);
     void readFrameRate();
+    /** Copies every control's value into the model, before an action reports one of them. */
+    void writeModel();
+    void sendAction (OverlayActions::Action action);
     void checkSettingsFolder();
     bool isUpdateAvailable() const;
     void layOutPages();

@@ -1,6 +1,6 @@
 #include "product/editor/lookandfeel/SkinImages.h"
 
-#include "framework/processor/EmbeddedResources.h"
+#include "EmbeddedResourceData.h"
 
 ImageScale imageForScale (float scale) noexcept
 {
@@ -35,7 +35,8 @@ juce::Image EmbeddedImage::load() const
 
 namespace
 {
-    using namespace EmbeddedResources;
+    // The product's own resources, by their generated names.
+    using namespace EmbeddedResourceData;
 
     // The resource names carry the size, so each kind is spelled out once per size.
     #define VNL_EMBEDDED_IMAGE(name) EmbeddedImage { name, name##Size }

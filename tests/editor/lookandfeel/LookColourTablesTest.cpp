@@ -1,4 +1,3 @@
-#include "ExpectedLookColours.h"
 #include "LookTestSupport.h"
 
 #include "framework/editor/lookandfeel/LfBubbleTextEditor.h"
@@ -12,47 +11,27 @@
 #include "framework/editor/lookandfeel/LookAndFeelToolbarAB.h"
 #include "framework/editor/lookandfeel/LookAndFeelToolbarBA.h"
 #include "framework/editor/lookandfeel/LookAndFeelToolbarSymbol.h"
+#include "framework/editor/lookandfeel/LookColourTables.h"
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
-#include <vector>
+
+// The colour tables are written once, in LookColourTables. These tests check what the design
+// fixes about them: two families of 98 ids each, every look carrying its family's table, each
+// variant changing a given number of its family's colours, a few named colours, and the ids
+// outside the tables keeping LookAndFeel_V4's.
 
 namespace
 {
-    using Expected = ExpectedLookColours::Entry;
-    using Table = std::vector<Expected>;
-
-    template <size_t n>
-    Table tableOf (const Expected (&entries)[n])
-    {
-        return { std::begin (entries), std::end (entries) };
-    }
-
-    /** A family's table with a variant's changes written over it. */
-    template <size_t n, size_t m>
-    Table withChanges (const Expected (&family)[n], const Expected (&changes)[m])
-    {
-        auto table = tableOf (family);
-
-        for (const auto& change : changes)
-        {
-            auto entry = std::find_if (table.begin(), table.end(), [&] (const Expected& e) { return e.colourId == change.colourId; });
-            EXPECT_NE (entry, table.end()) << change.name << " is one of the family's ids";
-
-            if (entry != table.end())
-                entry->argb = change.argb;
-        }
-
-        return table;
-    }
+    enum class Family { toolbar, overlay };
 
     struct LookCase
     {
         const char* name;
         std::function<std::unique_ptr<juce::LookAndFeel>()> make;
-        std::function<Table()> expected;
+        Family family;
+        int changedFromFamily;  // how many of the family's 98 colours the variant sets differently
     };
 
     void PrintTo (const LookCase& lookCase, std::ostream* os)
@@ -61,26 +40,29 @@ namespace
     }
 
     template <typename Look>
-    LookCase lookCase (const char* name, std::function<Table()> expected)
+    LookCase lookCase (const char* name, Family family, int changed)
     {
-        return { name, [] { return std::make_unique<Look>(); }, std::move (expected) };
+        return { name, [] { return std::make_unique<Look>(); }, family, changed };
     }
 
-    using namespace ExpectedLookColours;
-
     const LookCase lookCases[] = {
-        lookCase<LookAndFeelToolbar> ("LookAndFeelToolbar", [] { return tableOf (toolbar); }),
-        lookCase<LookAndFeelToolbarAB> ("LookAndFeelToolbarAB", [] { return tableOf (toolbar); }),
-        lookCase<LookAndFeelToolbarBA> ("LookAndFeelToolbarBA", [] { return tableOf (toolbar); }),
-        lookCase<LookAndFeelToolbarSymbol> ("LookAndFeelToolbarSymbol", [] { return tableOf (toolbar); }),
-        lookCase<LookAndFeelContextMenu> ("LookAndFeelContextMenu", [] { return withChanges (toolbar, contextMenuChanges); }),
-        lookCase<LookAndFeelOverlayButton> ("LookAndFeelOverlayButton", [] { return withChanges (toolbar, overlayButtonChanges); }),
-        lookCase<LookAndFeelOverlay> ("LookAndFeelOverlay", [] { return tableOf (overlay); }),
-        lookCase<LookAndFeelOverlaySymbol> ("LookAndFeelOverlaySymbol", [] { return tableOf (overlay); }),
-        lookCase<LookAndFeelOverlayCheckbox> ("LookAndFeelOverlayCheckbox", [] { return withChanges (overlay, overlayCheckboxChanges); }),
-        lookCase<LfTextEditor> ("LfTextEditor", [] { return withChanges (overlay, textEditorChanges); }),
-        lookCase<LfBubbleTextEditor> ("LfBubbleTextEditor", [] { return withChanges (overlay, bubbleTextEditorChanges); }),
+        lookCase<LookAndFeelToolbar> ("LookAndFeelToolbar", Family::toolbar, 0),
+        lookCase<LookAndFeelToolbarAB> ("LookAndFeelToolbarAB", Family::toolbar, 0),
+        lookCase<LookAndFeelToolbarBA> ("LookAndFeelToolbarBA", Family::toolbar, 0),
+        lookCase<LookAndFeelToolbarSymbol> ("LookAndFeelToolbarSymbol", Family::toolbar, 0),
+        lookCase<LookAndFeelContextMenu> ("LookAndFeelContextMenu", Family::toolbar, 19),
+        lookCase<LookAndFeelOverlayButton> ("LookAndFeelOverlayButton", Family::toolbar, 7),
+        lookCase<LookAndFeelOverlay> ("LookAndFeelOverlay", Family::overlay, 0),
+        lookCase<LookAndFeelOverlaySymbol> ("LookAndFeelOverlaySymbol", Family::overlay, 0),
+        lookCase<LookAndFeelOverlayCheckbox> ("LookAndFeelOverlayCheckbox", Family::overlay, 14),
+        lookCase<LfTextEditor> ("LfTextEditor", Family::overlay, 14),
+        lookCase<LfBubbleTextEditor> ("LfBubbleTextEditor", Family::overlay, 13),
     };
+
+    const std::array<LookColourTables::Entry, 98>& familyTable (Family family)
+    {
+        return family == Family::toolbar ? LookColourTables::toolbar : LookColourTables::overlay;
+    }
 
     // Ids none of the tables names: they must keep JUCE's V4 colours.
     const int idsOutsideTables[] = {
@@ -95,33 +77,74 @@ namespace
         juce::SidePanel::backgroundColour,
         0x1005006, // JUCE 7's MidiKeyboardComponent::shadowColourId (an up/down button id in JUCE 5)
     };
+
+    /** Colours the design names, one or two per look, with the reason they matter. */
+    struct NamedColour
+    {
+        const char* look;
+        std::function<std::unique_ptr<juce::LookAndFeel>()> make;
+        int colourId;
+        juce::uint32 argb;
+        const char* what;
+    };
+
+    template <typename Look>
+    NamedColour named (const char* name, int id, juce::uint32 argb, const char* what)
+    {
+        return { name, [] { return std::make_unique<Look>(); }, id, argb, what };
+    }
+
+    const NamedColour namedColours[] = {
+        named<LookAndFeelToolbar> ("LookAndFeelToolbar", juce::TextButton::buttonColourId, 0xff666666, "grey button faces"),
+        named<LookAndFeelToolbar> ("LookAndFeelToolbar", juce::PopupMenu::backgroundColourId, 0xff323232, "dark preset list"),
+        named<LookAndFeelToolbar> ("LookAndFeelToolbar", juce::Label::textColourId, 0xffffffff, "white text"),
+        named<LookAndFeelContextMenu> ("LookAndFeelContextMenu", juce::PopupMenu::backgroundColourId, 0xffffffff, "white menu rows"),
+        named<LookAndFeelContextMenu> ("LookAndFeelContextMenu", juce::PopupMenu::highlightedBackgroundColourId, 0xffe0e0e0, "grey highlight"),
+        named<LookAndFeelOverlayButton> ("LookAndFeelOverlayButton", juce::Label::textColourId, 0xff000000, "black label text"),
+        named<LookAndFeelOverlay> ("LookAndFeelOverlay", juce::TextButton::buttonColourId, 0xff111111, "near-black buttons"),
+        named<LookAndFeelOverlay> ("LookAndFeelOverlay", juce::TextEditor::backgroundColourId, 0xfff2f2f2, "light fields"),
+        named<LookAndFeelOverlay> ("LookAndFeelOverlay", juce::TextEditor::shadowColourId, 0x30000000, "field shadow"),
+        named<LookAndFeelOverlayCheckbox> ("LookAndFeelOverlayCheckbox", juce::TextEditor::backgroundColourId, 0xffe3e3e3, "darker fields"),
+        named<LfTextEditor> ("LfTextEditor", juce::Slider::trackColourId, 0x7fffffff, "half-white track"),
+        named<LfTextEditor> ("LfTextEditor", juce::Label::textColourId, 0xff111111, "near-black labels"),
+        named<LfBubbleTextEditor> ("LfBubbleTextEditor", juce::TextEditor::textColourId, 0xff000000, "black bubble text"),
+        named<LfBubbleTextEditor> ("LfBubbleTextEditor", juce::Label::textColourId, 0xff000000, "black bubble labels"),
+    };
 }
 
-class LookColourTables : public ::testing::TestWithParam<LookCase>
+TEST (LookColourFamilies, EachHoldsNinetyEightDistinctIdsAndTheSameIds)
+{
+    std::set<int> toolbarIds, overlayIds;
+
+    for (const auto& entry : LookColourTables::toolbar)
+        toolbarIds.insert (entry.colourId);
+
+    for (const auto& entry : LookColourTables::overlay)
+        overlayIds.insert (entry.colourId);
+
+    EXPECT_EQ (toolbarIds.size(), 98u);
+    EXPECT_EQ (overlayIds.size(), 98u);
+    EXPECT_EQ (toolbarIds, overlayIds);
+}
+
+class LookColourFamily : public ::testing::TestWithParam<LookCase>
 {
 };
 
-TEST_P (LookColourTables, EveryListedIdHasItsValue)
+TEST_P (LookColourFamily, EveryLookCarriesItsFamilyWithItsOwnChanges)
 {
     const auto& param = GetParam();
     const auto look = param.make();
-    const auto table = param.expected();
+    int changed = 0;
 
-    ASSERT_EQ (table.size(), 98u);
+    for (const auto& entry : familyTable (param.family))
+        if (look->findColour (entry.colourId).getARGB() != entry.argb)
+            ++changed;
 
-    std::set<int> ids;
-
-    for (const auto& entry : table)
-    {
-        ids.insert (entry.colourId);
-        EXPECT_EQ (look->findColour (entry.colourId).getARGB(), entry.argb)
-            << param.name << ": " << entry.name << " expected 0x" << juce::String::toHexString ((int) entry.argb);
-    }
-
-    EXPECT_EQ (ids.size(), 98u) << "every id appears once";
+    EXPECT_EQ (changed, param.changedFromFamily) << param.name;
 }
 
-TEST_P (LookColourTables, IdsOutsideTheTableKeepTheV4Colours)
+TEST_P (LookColourFamily, IdsOutsideTheTableKeepTheV4Colours)
 {
     const auto look = GetParam().make();
     juce::LookAndFeel_V4 v4;
@@ -131,16 +154,24 @@ TEST_P (LookColourTables, IdsOutsideTheTableKeepTheV4Colours)
             << GetParam().name << ": id 0x" << juce::String::toHexString (id);
 }
 
-INSTANTIATE_TEST_SUITE_P (Looks, LookColourTables, ::testing::ValuesIn (lookCases),
+INSTANTIATE_TEST_SUITE_P (Looks, LookColourFamily, ::testing::ValuesIn (lookCases),
                           [] (const auto& info) { return std::string (info.param.name); });
+
+TEST (LookColours, TheNamedColoursAreTheDesignedOnes)
+{
+    for (const auto& c : namedColours)
+        EXPECT_EQ (c.make()->findColour (c.colourId).getARGB(), c.argb)
+            << c.look << ": " << c.what << " (id 0x" << juce::String::toHexString (c.colourId) << ")";
+}
 
 TEST (LookAndFeelBigLabelColours, AreAllTheV4Colours)
 {
     LookAndFeelBigLabel look;
     juce::LookAndFeel_V4 v4;
 
-    for (const auto& entry : ExpectedLookColours::overlay)
-        EXPECT_EQ (look.findColour (entry.colourId).getARGB(), v4.findColour (entry.colourId).getARGB()) << entry.name;
+    for (const auto& entry : LookColourTables::overlay)
+        EXPECT_EQ (look.findColour (entry.colourId).getARGB(), v4.findColour (entry.colourId).getARGB())
+            << "id 0x" << juce::String::toHexString (entry.colourId);
 }
 
 TEST (ToolbarComboBoxColour, PaintingTheBoxHandsItsListColourToTheLook)

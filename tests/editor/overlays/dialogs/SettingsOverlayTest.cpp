@@ -197,6 +197,19 @@ TEST_F (SettingsDialogTest, SettingsActionsFromAnythingButTheSettingsDialogChang
     EXPECT_EQ (config ("sliderIncrement", "mode"), "");
 }
 
+TEST_F (SettingsDialogTest, TheEditorAppliesTheValueTheDialogHandedOverNotTheControlsState)
+{
+    auto& settings = open();
+    click (settings.scale125Toggle);
+    ASSERT_EQ (editor.getUiScale(), 1.25f);
+
+    // The control changes behind the dialog's back: a later report still carries the value the
+    // dialog handed over with its last change.
+    settings.scale150Toggle.setToggleState (true, juce::dontSendNotification);
+    editor.handleOverlayAction (OverlayActions::Action::changeScale, &settings);
+    EXPECT_EQ (editor.getUiScale(), 1.25f);
+}
+
 TEST_F (SettingsDialogTest, TheEditorFillsTheDialogFromTheCurrentPreferences)
 {
     auto& preferences = processor.getPreferences();

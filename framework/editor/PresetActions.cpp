@@ -1,13 +1,11 @@
-// The editor's user and default presets: the preset box's items open their dialogs, and the
-// dialogs' results become operations of the parameter hub.
-
-#include "framework/editor/VantrelLabsEditor.h"
+#include "framework/editor/PresetActions.h"
 
 #include "framework/editor/overlays/AddUserPresetOverlay.h"
 #include "framework/editor/overlays/CannotCreatePresetOverlay.h"
 #include "framework/editor/overlays/DeleteUserPresetOverlay.h"
 #include "framework/editor/overlays/OverwriteDefaultPresetOverlay.h"
 #include "framework/editor/overlays/OverwriteUserPresetOverlay.h"
+#include "framework/editor/overlays/PresetComboBox.h"
 #include "framework/editor/overlays/RevertDefaultPresetOverlay.h"
 #include "framework/params/ParamHub.h"
 #include "framework/params/ParamManager.h"
@@ -31,27 +29,34 @@ namespace
     }
 }
 
-int VantrelLabsEditor::findFreeUserPresetSlot (ParamHub& presetHub)
+PresetActions::PresetActions (ParamHub& hubToUse, VantrelLabsAudioProcessor& processorToUse,
+                              std::function<void (std::unique_ptr<WindowOverlay>)> show,
+                              std::function<void()> tell)
+    : hub (hubToUse), processor (processorToUse), showDialog (std::move (show)), tellHostAndDsp (std::move (tell))
+{
+}
+
+int PresetActions::findFreeUserPresetSlot (ParamHub& presetHub)
 {
     // The search reads the configuration file under the preset-file lock, inside the hub's.
     const juce::ScopedLock lock (presetHub.getLock());
     return presetHub.getParamManager().findFreeUserSlot (presetHub.getConfigFileName());
 }
 
-int VantrelLabsEditor::getUserPresetCount (ParamHub& presetHub)
+int PresetActions::getUserPresetCount (ParamHub& presetHub)
 {
     const juce::ScopedLock lock (presetHub.getLock());
     return presetHub.getParamManager().getUserSlotCount();
 }
 
-void VantrelLabsEditor::handlePresetMenuResult (int menuItemId)
+void PresetActions::handleMenuResult (int menuItemId)
 {
-    auto& bank = hub->getParamManager();
+    auto& bank = hub.getParamManager();
     int current = -1;
     bool currentIsUserPreset = false;
 
     {
-        const juce::ScopedLock lock (hub->getLock());
+        const juce::ScopedLock lock (hub.getLock());
         current = bank.getCurrentPresetIndex();
         currentIsUserPreset = isUserPresetInUse (bank, current);
     }
@@ -59,15 +64,15 @@ void VantrelLabsEditor::handlePresetMenuResult (int menuItemId)
     switch (menuItemId)
     {
         case PresetComboBox::resetItem:
-            hub->revertCurrentPreset();
+            hub.revertCurrentPreset();
             tellHostAndDsp();
             break;
 
         case PresetComboBox::saveAsNewItem:
-            if (findFreeUserPresetSlot (*hub) < 0)
-                showOverlay (std::make_unique<CannotCreatePresetOverlay> ("ALL USER PRESET SLOTS IN USE"));
+            if (findFreeUserPresetSlot (hub) < 0)
+                showDialog (std::make_unique<CannotCreatePresetOverlay> ("ALL USER PRESET SLOTS IN USE"));
             else
-                showOverlay (std::make_unique<AddUserPresetOverlay> ("CREATE USER PRESET", hub));
+                showDialog (std::make_unique<AddUserPresetOverlay> ("CREATE USER PRESET", &hub));
             break;
 
         case PresetComboBox::overwriteItem:
@@ -75,9 +80,9 @@ void VantrelLabsEditor::handlePresetMenuResult (int menuItemId)
             // it would replace that factory preset there for good.
             if (currentIsUserPreset)
             {
-                auto dialog = std::make_unique<OverwriteUserPresetOverlay> ("OVERWRITE USER PRESET", hub);
-                dialog->setPreset (current, hub->getCurrentPresetName());
-                showOverlay (std::move (dialog));
+                auto dialog = std::make_unique<OverwriteUserPresetOverlay> ("OVERWRITE USER PRESET", &hub);
+                dialog->setPreset (current, hub.getCurrentPresetName());
+                showDialog (std::move (dialog));
             }
             break;
 
@@ -85,17 +90,17 @@ void VantrelLabsEditor::handlePresetMenuResult (int menuItemId)
             if (currentIsUserPreset)
             {
                 auto dialog = std::make_unique<DeleteUserPresetOverlay> ("DELETE USER PRESET");
-                dialog->setPreset (current, hub->getCurrentPresetName());
-                showOverlay (std::move (dialog));
+                dialog->setPreset (current, hub.getCurrentPresetName());
+                showDialog (std::move (dialog));
             }
             break;
 
         case PresetComboBox::saveAsDefaultItem:
-            showOverlay (std::make_unique<OverwriteDefaultPresetOverlay> ("OVERWRITE DEFAULT PRESET"));
+            showDialog (std::make_unique<OverwriteDefaultPresetOverlay> ("OVERWRITE DEFAULT PRESET"));
             break;
 
         case PresetComboBox::revertDefaultItem:
-            showOverlay (std::make_unique<RevertDefaultPresetOverlay> ("REVERT DEFAULT PRESET"));
+            showDialog (std::make_unique<RevertDefaultPresetOverlay> ("REVERT DEFAULT PRESET"));
             break;
 
         default:
@@ -103,9 +108,9 @@ void VantrelLabsEditor::handlePresetMenuResult (int menuItemId)
     }
 }
 
-void VantrelLabsEditor::handlePresetAction (OverlayActions::Action action, WindowOverlay* openDialogOverlay)
+void PresetActions::handleAction (OverlayActions::Action action, WindowOverlay* openDialogOverlay)
 {
-    auto& bank = hub->getParamManager();
+    auto& bank = hub.getParamManager();
 
     switch (action)
     {
@@ -123,13 +128,13 @@ void VantrelLabsEditor::handlePresetAction (OverlayActions::Action action, Windo
                 return;
 
             // The slot free when the dialog opened may have been taken since.
-            const auto slot = findFreeUserPresetSlot (*hub);
+            const auto slot = findFreeUserPresetSlot (hub);
 
             if (slot < 0)
                 return;
 
-            hub->storePreset (slot, name);
-            vnlProcessor.flushParameterChanges();
+            hub.storePreset (slot, name);
+            processor.flushParameterChanges();
             break;
         }
 
@@ -144,7 +149,7 @@ void VantrelLabsEditor::handlePresetAction (OverlayActions::Action action, Windo
             bool renamed = false;
 
             {
-                const juce::ScopedLock lock (hub->getLock());
+                const juce::ScopedLock lock (hub.getLock());
                 const auto index = dialog->getPresetIndex();
 
                 // Only the user preset the dialog was opened for, while it is still the current one.
@@ -152,17 +157,17 @@ void VantrelLabsEditor::handlePresetAction (OverlayActions::Action action, Windo
                     || ! dialog->acceptsName (name))
                     return;
 
-                if (name != hub->getCurrentPresetName())
+                if (name != hub.getCurrentPresetName())
                 {
-                    hub->renamePreset (index, name);
+                    hub.renamePreset (index, name);
                     renamed = true;
                 }
 
-                hub->writeCurrentPreset();
+                hub.writeCurrentPreset();
             }
 
             if (renamed)
-                vnlProcessor.flushParameterChanges();
+                processor.flushParameterChanges();
 
             break;
         }
@@ -177,10 +182,10 @@ void VantrelLabsEditor::handlePresetAction (OverlayActions::Action action, Windo
             {
                 // The preset named in the dialog, or none: another preset that became current
                 // meanwhile (a host program change) is never deleted in its place.
-                const juce::ScopedLock lock (hub->getLock());
+                const juce::ScopedLock lock (hub.getLock());
 
                 if (isStillCurrent (bank, dialog->getPresetIndex(), dialog->getPresetName()))
-                    hub->deleteCurrentUserPreset();
+                    hub.deleteCurrentUserPreset();
             }
 
             tellHostAndDsp();
@@ -188,12 +193,12 @@ void VantrelLabsEditor::handlePresetAction (OverlayActions::Action action, Windo
         }
 
         case OverlayActions::Action::revertDefaultPreset:
-            hub->restoreFactoryDefault();
-            vnlProcessor.sendChangedParametersToHost();
+            hub.restoreFactoryDefault();
+            processor.sendChangedParametersToHost();
             break;
 
         case OverlayActions::Action::overwriteDefaultPreset:
-            hub->saveAsDefaultPreset();
+            hub.saveAsDefaultPreset();
             break;
 
         default:
