@@ -59,6 +59,11 @@ namespace
 GRMeterScaleVU::GRMeterScaleVU()
 {
     textColour = juce::Colour (0xee000f00);
+
+    // The scale changes only with its range, mode, captions, glide or size, all of which repaint
+    // it; the needles in front of it move every frame, and its rotated numbers are costly to draw
+    // again each time.
+    setBufferedToImage (true);
 }
 
 void GRMeterScaleVU::setCaptions (const juce::String& relativeCaption, const juce::String& absoluteCaption, const juce::String& unitCaption)

@@ -81,21 +81,36 @@ void GRMeterVU::updateDisplay()
     const auto cy = r.getCentreY();
 
     paths.resize (values.size());
-    juce::Rectangle<int> touched;
+    arcEnds.resize (values.size(), offChannel);
+    juce::Rectangle<int> needleArea, arcArea;
+
+    // The arcs are repainted only when one of them has changed: most frames move only the needles.
+    bool arcsChanged = r != lastArcBounds || s != lastArcScale || sweepAngle != lastSweepAngle;
 
     for (size_t j = 0; j < values.size(); ++j)
     {
         if (! isChannelOn ((int) j))
+        {
+            // A channel switched off leaves its drawing in the last areas, repainted below.
+            arcsChanged = arcsChanged || arcEnds[j] != offChannel;
+            arcEnds[j] = offChannel;
             continue;
+        }
 
         auto& channel = paths[j];
         const auto jf = (float) j;
 
-        channel.arc.clear();
         const auto arcStart = sweepAngle - 60.0f;
         const auto arcEnd = arcStart - needleAngleFor (getHeldValue ((int) j));
-        channel.arc.addPieSegment (r.reduced ((6.3f * jf + 7.5f) * s),
-                                   arcStart * radiansPerDegree, arcEnd * radiansPerDegree, 0.97f);
+
+        if (arcEnd != arcEnds[j] || arcsChanged)
+        {
+            channel.arc.clear();
+            channel.arc.addPieSegment (r.reduced ((6.3f * jf + 7.5f) * s),
+                                       arcStart * radiansPerDegree, arcEnd * radiansPerDegree, 0.97f);
+            arcsChanged = true;
+            arcEnds[j] = arcEnd;
+        }
 
         const auto tip = r.getY() + 9.0f * jf;
         const auto a = needleAngleFor (values[j]);
@@ -119,12 +134,23 @@ void GRMeterVU::updateDisplay()
         channel.wideNeedle = makeNeedle (2.0f, 1.4f);
         channel.thinNeedle = makeNeedle (0.8f, 0.28f);
 
-        touched = touched.getUnion (channel.arc.getBounds().getSmallestIntegerContainer())
-                         .getUnion (channel.wideNeedle.getBounds().getSmallestIntegerContainer());
+        // A pixel of margin: placed at the meter's position, an edge that ends on a whole
+        // coordinate can still leave a trace of coverage in the pixel beyond it.
+        arcArea = arcArea.getUnion (channel.arc.getBounds().getSmallestIntegerContainer().expanded (1));
+        needleArea = needleArea.getUnion (channel.wideNeedle.getBounds().getSmallestIntegerContainer().expanded (1));
     }
 
-    repaint (touched.getUnion (lastRepaintedArea));
-    lastRepaintedArea = touched;
+    if (needleArea != lastNeedleArea)
+        repaint (needleArea.getUnion (lastNeedleArea));
+
+    if (arcsChanged)
+        repaint (arcArea.getUnion (lastArcArea));
+
+    lastNeedleArea = needleArea;
+    lastArcArea = arcArea;
+    lastArcBounds = r;
+    lastArcScale = s;
+    lastSweepAngle = sweepAngle;
 }
 
 juce::Colour GRMeterVU::channelColour (int channel) const

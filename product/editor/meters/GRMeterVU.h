@@ -35,7 +35,8 @@ public:
         frames, then falls 0.075 dB a frame until it meets the current value. */
     void updatePeaks();
 
-    /** Rebuilds the needle and arc paths and repaints what they cover, old and new. */
+    /** Rebuilds the needle paths, and the arc paths whose held value moved, and repaints what
+        changed: the needles' old and new area, and the arcs' only when an arc changed. */
     void updateDisplay() override;
 
     void paint (juce::Graphics& g) override;
@@ -56,7 +57,14 @@ private:
     float sweepAngle = 100.0f;
     bool mirrored = false;
     int meterMode = 0;
-    juce::Rectangle<int> lastRepaintedArea;
+
+    /** Each channel's arc end (degrees) as last built; offChannel for a channel not drawn. */
+    static constexpr float offChannel = 1.0e9f;
+    std::vector<float> arcEnds;
+    juce::Rectangle<int> lastNeedleArea, lastArcArea;
+    juce::Rectangle<float> lastArcBounds;
+    float lastArcScale = 0.0f;
+    float lastSweepAngle = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GRMeterVU)
 };

@@ -3,6 +3,8 @@
 #include "product/editor/meters/GRMeterVU.h"
 #include "product/editor/meters/MeterColours.h"
 
+#include <functional>
+
 using namespace EditorComponentTestSupport;
 
 namespace
@@ -167,5 +169,106 @@ TEST (GRMeterVUSnapshots, FourChannelsAtEveryScale)
         const auto image = render (meter, juce::Colour (0xfff0e8d8));
         checkSnapshot (image, layout.group.getWidth(), layout.group.getHeight(), "vu_meter_" + scaleName (layout.scale));
         EXPECT_GT (countReddish (image, image.getBounds()), 200);
+    }
+}
+
+namespace
+{
+    /** The meter in front of a plain panel that keeps its picture between frames the way a
+        window does: what the meter repaints is drawn again, everything else stays. */
+    struct RepaintedScreen : public juce::Component
+    {
+        RepaintedScreen()
+        {
+            // Not opaque, so that the kept picture has the same pixel format as the full one.
+            addAndMakeVisible (meter);
+            setBufferedToImage (true);
+            setVisible (true);
+        }
+
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xfff0e8d8)); }
+
+        /** The kept picture, brought up to date with the areas repainted since the last call. */
+        juce::Image shown()
+        {
+            juce::Image image (juce::Image::ARGB, getWidth(), getHeight(), true);
+            juce::Graphics g (image);
+            getCachedComponentImage()->paint (g);
+            return image;
+        }
+
+        GRMeterVU meter;
+    };
+
+    /** Pixels that differ by more than a level in a channel. JUCE's renderer clamps path edges
+        beyond the right of the clip into its last column, which can move a pixel there by one
+        level: a partial repaint never matches a full one more closely than that, while a needle
+        or an arc left behind differs by tens of levels. */
+    int differingPixels (const juce::Image& a, const juce::Image& b)
+    {
+        int count = 0;
+
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+            {
+                const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+
+                if (std::abs (p.getRed() - q.getRed()) > 1 || std::abs (p.getGreen() - q.getGreen()) > 1
+                    || std::abs (p.getBlue() - q.getBlue()) > 1 || std::abs (p.getAlpha() - q.getAlpha()) > 1)
+                    ++count;
+            }
+
+        return count;
+    }
+}
+
+// The meter repaints only what changed (the needles' old and new place, the arcs when a held value
+// moved): after every step the kept picture must equal a full repaint, or a needle or an arc was
+// left behind.
+TEST (GRMeterVURepaints, KeptPictureMatchesAFullRepaintAfterEveryStep)
+{
+    struct Step
+    {
+        const char* what;
+        std::function<void (GRMeterVU&)> apply;
+    };
+
+    const auto values = [] (float first, float second)
+    {
+        return [=] (GRMeterVU& m)
+        {
+            m.setChannelValue (0, -first);
+            m.setChannelValue (1, -second);
+            m.updatePeaks();
+        };
+    };
+
+    const std::vector<Step> steps = {
+        { "needle rises, arc grows", values (3.0f, 1.0f) },
+        { "needle rises further", values (7.5f, 2.0f) },
+        { "needle falls, arc held", values (2.0f, 0.5f) },
+        { "needle pinned past the range", values (20.0f, 0.0f) },
+        { "second channel switched on", [] (GRMeterVU& m) { m.setChannelOn (1, true); m.updateDisplay(); } },
+        { "both move", values (4.0f, 6.0f) },
+        { "arcs fall after the hold", [=] (GRMeterVU& m) { for (int f = 0; f < 400; ++f) values (0.5f, 1.5f) (m); } },
+        { "second arc outgrows the first", values (0.5f, 9.0f) },
+        { "second channel switched off", [] (GRMeterVU& m) { m.setChannelOn (1, false); m.updateDisplay(); } },
+        { "range widened", [] (GRMeterVU& m) { m.setRange (-24.0f, 0.0f); } },
+        { "needle back at rest", values (0.0f, 0.0f) },
+    };
+
+    for (const auto& layout : meterGroupLayouts)
+    {
+        RepaintedScreen screen;
+        screen.setBounds (layout.group);
+        setUpMeter (screen.meter, layout, 12.0f);
+        screen.shown();
+
+        for (const auto& step : steps)
+        {
+            step.apply (screen.meter);
+            const auto shown = screen.shown();
+            EXPECT_EQ (differingPixels (shown, render (screen)), 0) << step.what << " at " << scaleName (layout.scale);
+        }
     }
 }
