@@ -154,6 +154,20 @@ namespace
         juce::String label (const juce::String& what) const   { return juce::String (GetParam().label) + " " + what; }
     };
 
+    /** The latency the host knows once the plug-in's report has reached it. The plug-in's copy of
+        JUCE reports from a message thread of its own, so a busy machine can deliver it after the
+        host's queue has settled: wait for it, up to a second, as a host would see it arrive. */
+    int reportedLatency (juce::AudioPluginInstance& plugin)
+    {
+        kavorhost::settleMessages();
+        const auto deadline = juce::Time::getMillisecondCounter() + 1000;
+
+        while (plugin.getLatencySamples() == 0 && juce::Time::getMillisecondCounter() < deadline)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+
+        return plugin.getLatencySamples();
+    }
+
     TEST_P (HostValidationTest, HostBypassPassesTheInputDelayedByTheLatency)
     {
         const double rate = 48000.0;
@@ -169,8 +183,7 @@ namespace
                 set (*plugin, juce::String ("MasterBypass=@") + (bypassed ? "1" : "0"));
                 Stream stream (*plugin, rate, 512, false);
                 auto output = stream.run (input);
-                kavorhost::settleMessages();
-                return std::make_pair (output, plugin->getLatencySamples());
+                return std::make_pair (output, reportedLatency (*plugin));
             };
 
             const auto [bypassedOutput, latency] = renderWithBypass (true);
@@ -276,8 +289,7 @@ namespace
         juce::AudioBuffer<double> silence (2, 4096);
         silence.clear();
         stream.run (silence);
-        kavorhost::settleMessages();
-        const int precise = plugin->getLatencySamples();
+        const int precise = reportedLatency (*plugin);
         ASSERT_GT (precise, 0);
 
         for (const auto* next : { "Live", "Insane", "Eco" })
@@ -379,8 +391,7 @@ namespace
             if (start / second != (start + 256) / second)
                 bypass->setValueNotifyingHost (start < second ? 1.0f : 0.0f);
         });
-        kavorhost::settleMessages();
-        const int latency = plugin->getLatencySamples();
+        const int latency = reportedLatency (*plugin);
         ASSERT_GT (latency, 0) << label ("latency");
 
         double bypassedDifference = 0.0, processedDifference = 0.0;
@@ -422,7 +433,7 @@ namespace
         });
 
         EXPECT_TRUE (HostNotices::arrives (notices.latency, known)) << label ("no latency notice");
-        EXPECT_GT (plugin->getLatencySamples(), 0) << label ("latency");
+        EXPECT_GT (reportedLatency (*plugin), 0) << label ("latency");
         plugin->removeListener (&notices);
     }
 
@@ -438,9 +449,8 @@ namespace
             set (*plugin, juce::String ("Quality=") + qualities[quality]);
             Stream stream (*plugin, rate, 256, false);
             stream.run (silence);
-            kavorhost::settleMessages();
 
-            const int latency = plugin->getLatencySamples();
+            const int latency = reportedLatency (*plugin);
             EXPECT_GT (latency, 0) << label (qualities[quality]);
             EXPECT_NEAR (plugin->getTailLengthSeconds() * rate, (double) latency, 1.0) << label (qualities[quality]);
         }
