@@ -20,8 +20,7 @@ round ()
 {
     local folder status=0
 
-    for folder in editor product/editor product/editor/lookandfeel product/editor/controls product/editor/window \
-                  product/editor/help; do
+    for folder in framework/editor product/editor; do
         ctest --test-dir "$build/tests/$folder" --parallel "$jobs" --timeout "$timeout" --output-on-failure \
             || status=1
     done

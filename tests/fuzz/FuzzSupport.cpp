@@ -3,7 +3,7 @@
 #include "framework/params/Parameter.h"
 #include "framework/params/ConfigFile.h"
 #include "framework/processor/HostParameterAdapter.h"
-#include "processor/ConfigTestProfile.h"
+#include "framework/processor/ConfigTestProfile.h"
 #include "product/processor/VnlKavorXqAudioProcessor.h"
 
 #include <cmath>

@@ -3,8 +3,8 @@
 // and editors open and close. A data race between the clock threads, the frame messages, the
 // registry and the editors' teardown ends the run with a report.
 
-#include "editor/EditorTestSupport.h"
-#include "processor/ConfigTestProfile.h"
+#include "framework/editor/EditorTestSupport.h"
+#include "framework/processor/ConfigTestProfile.h"
 #include "support/HostActivity.h"
 #include "support/HostEditor.h"
 

@@ -4,8 +4,8 @@
 // host program and state calls and preset writes on other threads. Any data race TSan reports
 // ends the run with a failure; the assertions check that the work really overlapped.
 
-#include "params/PresetTestSupport.h"
-#include "processor/ConfigTestProfile.h"
+#include "framework/params/PresetTestSupport.h"
+#include "framework/processor/ConfigTestProfile.h"
 
 #include "framework/params/ParamHub.h"
 #include "framework/processor/HostParameterAdapter.h"

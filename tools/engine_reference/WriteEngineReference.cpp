@@ -1,10 +1,10 @@
-// Writes tests/dsp/engine/EngineRegressionReference.inc: the signatures of every regression case as
+// Writes tests/product/dsp/engine/EngineRegressionReference.inc: the signatures of every regression case as
 // rendered by the engine built now. Run it only from a build of the engine whose output is the
 // one to keep (the regression test then holds later changes to it):
 //
 //   g++ -std=c++17 -O2 -I product/dsp -I tests tools/engine_reference/WriteEngineReference.cpp \
 //       <build>/product/dsp/libkavor_dsp.a -o /tmp/write_engine_reference
-//   /tmp/write_engine_reference > tests/dsp/engine/EngineRegressionReference.inc
+//   /tmp/write_engine_reference > tests/product/dsp/engine/EngineRegressionReference.inc
 
 #include "dsp/engine/EngineRegressionRender.h"
 

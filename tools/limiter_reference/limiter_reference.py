@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Reference values for the peak limiter tests (tests/dsp/limiter/PeakLimiterTests.cpp).
+"""Reference values for the peak limiter tests (tests/product/dsp/limiter/PeakLimiterTests.cpp).
 
 A plain, sample-by-sample model of the limiter written straight from its formulas: soft ceiling,
 gain in dB through three Bessel-smoothed release stages, optional linking of the stage gains,

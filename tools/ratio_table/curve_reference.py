@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Reference values for the static curve tests (tests/dsp/dynamics/StaticCurveTests.cpp).
+"""Reference values for the static curve tests (tests/product/dsp/dynamics/StaticCurveTests.cpp).
 
 An independent, literal transcription of the model and power curve formulas (including the
 high-threshold handling: a knee ending past the fitted range ends on the exact power law, and a

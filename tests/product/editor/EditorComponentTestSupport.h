@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/lookandfeel/LookTestSupport.h"
+#include "framework/editor/lookandfeel/LookTestSupport.h"
 #include "product/editor/meters/GRMeterScaleVU.h"
 #include "product/editor/meters/GRMeterVU.h"
 #include "product/editor/meters/MeterColours.h"

@@ -1,4 +1,4 @@
-#include "processor/ConfigTestProfile.h"
+#include "framework/processor/ConfigTestProfile.h"
 #include "product/editor/VnlKavorXqAudioProcessorEditor.h"
 #include "product/processor/VnlKavorXqAudioProcessor.h"
 #include "support/HostActivity.h"

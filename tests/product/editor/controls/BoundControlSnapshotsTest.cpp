@@ -2,7 +2,7 @@
 // look at (ruler, ring and combo text where they belong), and checks them loosely.
 
 #include "ControlTestSupport.h"
-#include "editor/lookandfeel/LookTestSupport.h"
+#include "framework/editor/lookandfeel/LookTestSupport.h"
 
 #include "product/editor/controls/BetterSlider.h"
 #include "product/editor/controls/ComboSlider.h"

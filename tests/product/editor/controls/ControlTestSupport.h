@@ -7,7 +7,7 @@
 #include "framework/params/DiscreteParameter.h"
 #include "framework/params/Parameter.h"
 
-#include "editor/ScopedXErrorsIgnored.h"
+#include "framework/editor/ScopedXErrorsIgnored.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -2,8 +2,8 @@
 // every registered slider, and hosts learn which parameter a control edits.
 
 #include "ControlTestSupport.h"
-#include "editor/EditorTestSupport.h"
-#include "processor/TestProcessor.h"
+#include "framework/editor/EditorTestSupport.h"
+#include "framework/processor/TestProcessor.h"
 
 #include "framework/params/ParamHub.h"
 #include "product/editor/controls/BetterSlider.h"

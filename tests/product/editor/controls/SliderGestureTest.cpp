@@ -3,8 +3,8 @@
 // own (its slider listener callbacks); the processor is the framework's test product.
 
 #include "ControlTestSupport.h"
-#include "editor/EditorTestSupport.h"
-#include "processor/TestProcessor.h"
+#include "framework/editor/EditorTestSupport.h"
+#include "framework/processor/TestProcessor.h"
 
 #include "framework/editor/SliderBehaviour.h"
 #include "framework/params/ParamHub.h"

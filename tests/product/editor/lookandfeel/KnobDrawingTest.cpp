@@ -1,4 +1,4 @@
-#include "editor/lookandfeel/LookTestSupport.h"
+#include "framework/editor/lookandfeel/LookTestSupport.h"
 
 #include "product/editor/lookandfeel/KnobDrawing.h"
 #include "product/editor/lookandfeel/KnobGeometry.h"

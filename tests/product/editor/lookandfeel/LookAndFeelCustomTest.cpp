@@ -1,4 +1,4 @@
-#include "editor/lookandfeel/LookTestSupport.h"
+#include "framework/editor/lookandfeel/LookTestSupport.h"
 
 #include "framework/editor/lookandfeel/SharedFonts.h"
 #include "product/editor/lookandfeel/ImageSlicing.h"

@@ -1,0 +1,319 @@
+// Parameter dispatch: which engine call each parameter group makes, with which arguments, and
+// which parameters it marks for redelivery.
+
+#include "product/processor/ProductTestSupport.h"
+
+using namespace producttest;
+
+namespace
+{
+    struct Setting
+    {
+        int index;
+        double value;
+    };
+
+    struct Expected
+    {
+        const char* call;
+        std::vector<double> args;
+    };
+
+    struct DispatchCase
+    {
+        const char* label;
+        std::vector<Setting> settings;
+        int delivered;
+        std::vector<Expected> calls;
+        bool clearsGroup;   // every setting's DSP bit is cleared by the row
+    };
+
+    const double rate = 44100.0;   // the rate before the first prepare
+
+    std::vector<DispatchCase> dispatchCases()
+    {
+        return {
+            { "gains", { { InputGain, 2.0 }, { Makeup, 3.0 }, { DryMix, 50.0 }, { Output, -4.0 }, { WidthMakeup, -2.0 } },
+              DryMix, { { "setGains", { gainOf (2.0), gainOf (3.0), 0.5, gainOf (-4.0), gainOf (-2.0) } } }, true },
+            { "sidechain filter with rotator", { { SideHP, 100.0 }, { SideHPOn, 1.0 }, { SideRotatorOn, 1.0 } },
+              SideHPOn, { { "setSidechainFilter", { 100.0 / rate, 1.0, 1.0 } }, { "setHilbertDetector", { 0.0 } } }, true },
+            { "Hilbert detector", { { SideHP, 60.0 }, { SideHPOn, 0.0 }, { SideRotatorOn, 2.0 } },
+              SideRotatorOn, { { "setSidechainFilter", { 60.0 / rate, 0.0, 0.0 } }, { "setHilbertDetector", { 1.0 } } }, true },
+            { "times", { { Attack, 20.0 }, { Release, 150.0 }, { AttackMode, 0.3 }, { ReleaseRelax, 1.0 } },
+              Release, { { "setTimes", { 0.02, 0.15, 0.7, 1.0 } } }, true },
+            { "release relax off also redoes the curve",
+              { { Attack, 5.0 }, { Release, 80.0 }, { AttackMode, 0.0 }, { ReleaseRelax, 0.0 }, { Ratio, 4.0 }, { Knee, 0.5 },
+                { Threshold, -20.0 }, { RatioSpecial, 0.0 }, { WidthThreshold, 0.0 } },
+              ReleaseRelax, { { "setTimes", { 0.005, 0.08, 1.0, 0.0 } }, { "setCurve", { 4.0, 0.5, 0.1, 0.0, 1.0, 1.0 } } }, true },
+            { "curve", { { Ratio, 4.0 }, { Knee, 0.3 }, { Threshold, -20.0 }, { RatioSpecial, 1.0 }, { WidthThreshold, 6.0 }, { ReleaseRelax, 1.0 } },
+              Threshold, { { "setCurve", { 4.0, 0.3, 0.1, 1.0, 0.0, gainOf (6.0) } } }, true },
+            { "dual stage", { { DualStage, 1.0 }, { SecondaryAttack, 500.0 }, { SecondaryRelease, 1000.0 }, { SecondaryAttackMix, 20.0 } },
+              SecondaryAttackMix, { { "setDualStage", { 1.0, 0.5, 1.0, 0.8 } } }, true },
+            { "dynamic mid EQ", { { MidEQOn, 1.0 }, { MidEQMode, 1.0 }, { MidEQ, 6.0 } },
+              MidEQ, { { "setMidEq", { gainOf (6.0), 2.0 } } }, true },
+            { "mid EQ off", { { MidEQOn, 0.0 }, { MidEQMode, 1.0 }, { MidEQ, -3.0 } },
+              MidEQOn, { { "setMidEq", { gainOf (-3.0), 0.0 } } }, false },
+            { "limiter at -6 dB", { { Limiter, -6.0 }, { LimOn, 1.0 } },
+              Limiter, { { "setLimiter", { gainOf (-6.0), 1.0 } } }, true },
+            { "static saturation at 18 dB", { { SatOn, 1.0 }, { SatMode, 0.0 }, { SatDrive, 18.0 } },
+              SatDrive, { { "setSaturation", { 1.0, gainOf (18.0) } } }, true },
+            { "dynamic saturation", { { SatOn, 1.0 }, { SatMode, 1.0 }, { SatDrive, 6.0 } },
+              SatMode, { { "setSaturation", { 2.0, gainOf (6.0) } } }, true },
+            { "crossfeed link", { { StereoLink, 1.0 }, { StereoLinkType, 1.0 }, { StereoLinkCrossover, 1000.0 } },
+              StereoLinkCrossover, { { "setStereoLink", { 2.0, 1000.0 / rate } } }, true },
+            { "link off", { { StereoLink, 0.0 }, { StereoLinkType, 0.0 }, { StereoLinkCrossover, 200.0 } },
+              StereoLink, { { "setStereoLink", { 0.0, 200.0 / rate } } }, false },
+            { "bypass", { { Bypass, 1.0 } }, Bypass, { { "setBypass", { 1.0 } } }, true },
+            { "external sidechain", { { SidechainMode, 1.0 } }, SidechainMode, { { "setSidechainMode", { 1.0 } } }, true },
+            { "delta", { { DeltaMode, 1.0 } }, DeltaMode, { { "setDelta", { 1.0 } } }, true },
+            { "fast meters", { { MeterSpeed, 1.0 } }, MeterSpeed, { { "setMeterSpeed", { 1.0 } } }, true },
+            { "LoFi", { { LoFi, 1.0 } }, LoFi, { { "setLoFi", { 1.0 } } }, true },
+            { "meter range: editor only", { { MeterRange, 5.0 } }, MeterRange, {}, true },
+            { "meter mode: editor only", { { MeterMode, 1.0 } }, MeterMode, {}, true },
+            { "meter source: editor only", { { MeterSource, 0.0 } }, MeterSource, {}, true },
+            { "master bypass: the host's", { { MasterBypass, 1.0 } }, MasterBypass, {}, true },
+            { "outside the list", {}, 44, {}, true },
+            { "negative index", {}, -1, {}, true },
+        };
+    }
+}
+
+TEST_F (ProductTest, EachParameterGroupReachesItsEngineCall)
+{
+    auto processor = make();
+    auto& router = processor->getRouter();
+
+    for (const auto& c : dispatchCases())
+    {
+        for (const auto& s : c.settings)
+            setParameter (*processor, s.index, s.value);
+
+        router.clear();
+        deliver (*processor, c.delivered);
+
+        std::vector<RouterCall> made;
+
+        for (const auto& call : router.calls)
+            if (call.name != "deliver" && call.name != "setSeed")
+                made.push_back (call);
+
+        ASSERT_EQ (made.size(), c.calls.size()) << c.label;
+
+        for (size_t k = 0; k < c.calls.size(); ++k)
+        {
+            EXPECT_EQ (made[k].name, c.calls[k].call) << c.label;
+            ASSERT_EQ (made[k].args.size(), c.calls[k].args.size()) << c.label << " " << c.calls[k].call;
+
+            for (size_t a = 0; a < made[k].args.size(); ++a)
+                EXPECT_NEAR (made[k].args[a], c.calls[k].args[a], 1e-12 * (1.0 + std::fabs (c.calls[k].args[a])))
+                    << c.label << ": " << c.calls[k].call << " argument " << a;
+        }
+
+        if (c.clearsGroup)
+            for (const auto& s : c.settings)
+                EXPECT_FALSE (processor->getHub().getParameter (s.index)->hasChangeBits (ChangeBits::dsp))
+                    << c.label << ": parameter " << s.index << " stays pending";
+
+        clearDspBits (*processor);
+    }
+}
+
+TEST_F (ProductTest, StereoModeMarksEveryParameterOnlyWhenTheEngineOrSumDiffChanges)
+{
+    struct Case
+    {
+        bool monoInput;
+        int from, to;
+        bool marksAll;
+    };
+
+    const Case cases[] = {
+        { false, 6, 2, true },  { false, 2, 6, true },  { false, 2, 3, true },  { false, 6, 5, true },
+        { false, 5, 6, true },  { false, 6, 6, false }, { false, 2, 2, false }, { false, 5, 5, false },
+        { true, 2, 3, false },  { true, 2, 5, true },   { true, 5, 6, true },   { true, 6, 2, false },
+        { true, 6, 6, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto processor = make();
+        processor->setMonoInput (c.monoInput);
+        setParameter (*processor, StereoMode, c.from);
+        deliver (*processor, StereoMode);
+        clearDspBits (*processor);
+
+        setParameter (*processor, StereoMode, c.to);
+        deliver (*processor, StereoMode);
+
+        const auto label = juce::String (c.monoInput ? "mono input " : "stereo input ") + juce::String (c.from) + " -> " + juce::String (c.to);
+        EXPECT_EQ (processor->getRouter().getStereoMode(), c.to) << label;
+        EXPECT_EQ (countDspBits (*processor), c.marksAll ? 44 : 0) << label;
+    }
+}
+
+TEST_F (ProductTest, DeliveringAnUnchangedStereoModeSettles)
+{
+    // Redelivering all parameters includes StereoMode itself; it must not start the round again.
+    // (The first round may leave a few marks: a fresh engine takes up the preset's feedback pair,
+    // which then needs its settings. Those settle in the next round.)
+    auto processor = make();
+
+    for (int round = 0; round < 2; ++round)
+        processor->applyAllPendingParameterChanges();
+
+    ASSERT_EQ (countDspBits (*processor), 0);
+
+    for (int round = 0; round < 3; ++round)
+    {
+        processor->getHub().addChangeBitsToAll (ChangeBits::dsp);
+        processor->applyAllPendingParameterChanges();
+        EXPECT_EQ (countDspBits (*processor), 0) << "round " << round;
+    }
+}
+
+TEST_F (ProductTest, FeedbackSwitchHandsTheNewPairEverySettingAgain)
+{
+    auto processor = make();
+    auto& router = processor->getRouter();
+    setParameter (*processor, FeedbackMode, 0.0);
+    deliver (*processor, FeedbackMode);
+    ASSERT_FALSE (router.isFeedbackMode());
+    clearDspBits (*processor);
+
+    setParameter (*processor, FeedbackMode, 1.0);
+    router.clear();
+    deliver (*processor, FeedbackMode);
+
+    EXPECT_TRUE (router.isFeedbackMode());
+    EXPECT_EQ (router.countOf ("setFeedbackMode"), 1);
+
+    for (const int index : { (int) SideHP, (int) Attack, (int) Ratio, (int) DualStage, (int) MeterSpeed })
+        EXPECT_TRUE (processor->getHub().getParameter (index)->hasChangeBits (ChangeBits::dsp)) << "parameter " << index;
+
+    EXPECT_EQ (countDspBits (*processor), 5);
+
+    // Delivering what it marked gives the feedback pair the current attack.
+    setParameter (*processor, Attack, 30.0);
+    processor->applyAllPendingParameterChanges();
+    ASSERT_FALSE (router.last ("setTimes").empty());
+    EXPECT_DOUBLE_EQ (router.last ("setTimes")[0], 0.03);
+
+    // The same value again changes nothing.
+    router.clear();
+    clearDspBits (*processor);
+    deliver (*processor, FeedbackMode);
+    EXPECT_EQ (router.countOf ("setFeedbackMode"), 0);
+    EXPECT_EQ (countDspBits (*processor), 0);
+}
+
+TEST_F (ProductTest, LoFiAtLiveQualityRedoesTheSaturation)
+{
+    for (const int quality : { 0, 2 })
+    {
+        auto processor = make();
+        setParameter (*processor, Quality, quality);
+        deliver (*processor, Quality);
+        clearDspBits (*processor);
+
+        setParameter (*processor, LoFi, 1.0);
+        deliver (*processor, LoFi);
+        EXPECT_EQ (processor->getHub().getParameter (SatOn)->hasChangeBits (ChangeBits::dsp), quality == 0)
+            << "quality " << quality;
+    }
+}
+
+TEST_F (ProductTest, QualityRepreparesTheEngineOnlyWhenItChanges)
+{
+    auto processor = make();
+    auto& router = processor->getRouter();
+    setParameter (*processor, Quality, 2.0);
+    deliver (*processor, Quality);
+    clearDspBits (*processor);
+
+    router.clear();
+    deliver (*processor, Quality);
+    EXPECT_EQ (router.countOf ("setQuality"), 0) << "the same quality re-prepared the engine";
+    EXPECT_EQ (countDspBits (*processor), 0);
+
+    setParameter (*processor, Quality, 3.0);
+    deliver (*processor, Quality);
+    EXPECT_EQ (router.countOf ("setQuality"), 1);
+    EXPECT_EQ (router.getQuality(), 3);
+    EXPECT_TRUE (processor->getHub().getParameter (SatOn)->hasChangeBits (ChangeBits::dsp));
+    EXPECT_TRUE (processor->getHub().getParameter (SideHP)->hasChangeBits (ChangeBits::dsp)) << "rate-dependent";
+    EXPECT_TRUE (processor->getHub().getParameter (MidEQ)->hasChangeBits (ChangeBits::dsp)) << "rate-dependent";
+    EXPECT_FALSE (processor->getHub().getParameter (Threshold)->hasChangeBits (ChangeBits::dsp));
+
+    // Not playing: the host hears of the new latency at once.
+    EXPECT_EQ (processor->getLatencySamples(), (int) router.getLatency());
+}
+
+TEST_F (ProductTest, AQualityChangeWhilePlayingLeavesTheLatencyPending)
+{
+    auto processor = make();
+    auto& router = processor->getRouter();
+    setParameter (*processor, Quality, 1.0);
+    processor->setRateAndBufferSizeDetails (48000.0, 256);
+    processor->prepareToPlay (48000.0, 256);
+
+    const int reported = processor->getLatencySamples();
+    ASSERT_EQ (reported, (int) router.getLatency());
+    ASSERT_FALSE (processor->takeLatencyChangePending (false));
+
+    setParameter (*processor, Quality, 3.0);
+    deliver (*processor, Quality);
+
+    EXPECT_NE ((int) router.getLatency(), reported) << "Insane should have another latency than Eco";
+    EXPECT_EQ (processor->getLatencySamples(), reported);
+    EXPECT_EQ (processor->getRequestedLatency(), (int) router.getLatency());
+    EXPECT_TRUE (processor->takeLatencyChangePending (false));
+
+    // The next prepare reports it.
+    processor->prepareToPlay (48000.0, 256);
+    EXPECT_EQ (processor->getLatencySamples(), (int) router.getLatency());
+    EXPECT_FALSE (processor->takeLatencyChangePending (false));
+}
+
+TEST_F (ProductTest, OfflineHighestQualityHoldsForTheWholeRender)
+{
+    auto processor = make();
+    auto& router = processor->getRouter();
+    ASSERT_TRUE (processor->getHub().setConfigValue ("rendering", "always_highest_quality", "yes"));
+    setParameter (*processor, Quality, 1.0);
+
+    processor->setNonRealtime (true);
+    processor->setRateAndBufferSizeDetails (44100.0, 512);
+    processor->prepareToPlay (44100.0, 512);
+
+    EXPECT_EQ (router.getQuality(), 3);
+    EXPECT_EQ (processor->getHub().getDspIntValue (Quality), 1) << "the parameter keeps its value";
+    EXPECT_EQ (processor->getLatencySamples(), (int) router.getLatency());
+
+    const int insaneLatency = (int) router.getLatency();
+
+    // A later delivery of Quality (automation, a preset, everything marked again) during the
+    // render keeps Insane.
+    router.clear();
+    setParameter (*processor, Quality, 1.0);
+    deliver (*processor, Quality);
+    processor->getHub().addChangeBitsToAll (ChangeBits::dsp);
+    processor->applyAllPendingParameterChanges();
+
+    EXPECT_EQ (router.getQuality(), 3);
+    EXPECT_EQ (router.countOf ("setQuality"), 0);
+    EXPECT_EQ (processor->getRequestedLatency(), insaneLatency);
+
+    // Back in real time the parameter's quality returns.
+    processor->setNonRealtime (false);
+    deliver (*processor, Quality);
+    EXPECT_EQ (router.getQuality(), 1);
+}
+
+TEST_F (ProductTest, WithoutTheSettingOfflineRenderingKeepsTheParametersQuality)
+{
+    auto processor = make();
+    setParameter (*processor, Quality, 0.0);
+    processor->setNonRealtime (true);
+    processor->prepareToPlay (44100.0, 512);
+    EXPECT_EQ (processor->getRouter().getQuality(), 0);
+}
