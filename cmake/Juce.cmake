@@ -1,6 +1,13 @@
 # Debian's JUCE 7.0.5 (juce-modules-source), with the VST2 interface header of our own.
 find_package (JUCE 7.0.5 CONFIG REQUIRED)
 
+# JUCE's recommended flags would ask for full debug information after the sanitized build's -g1
+# (cmake/Sanitizers.cmake).
+if (KAVOR_SANITIZE)
+    set_property (TARGET juce_recommended_config_flags PROPERTY INTERFACE_COMPILE_OPTIONS
+                  "$<$<CONFIG:Debug>:-g1;-O0>" "$<$<CONFIG:Release>:-O3>")
+endif()
+
 # JUCE looks for <pluginterfaces/vst2.x/aeffect(x).h>: framework/vst2 holds our own, with the
 # customary values and layout, for the plug-in and for the hosting JUCE of the tests alike.
 set (KAVOR_VST2_SDK "${PROJECT_SOURCE_DIR}/framework/vst2")

@@ -8,4 +8,8 @@ if (KAVOR_SANITIZE)
     set (KAVOR_BUILD_PLUGIN OFF CACHE BOOL "" FORCE)
     set (KAVOR_TSAN_TESTS OFF CACHE BOOL "" FORCE)
     add_compile_definitions (KAVOR_SANITIZED=1)
+    # The reports need line tables, not whole debug information: with -g1 the objects are a third
+    # smaller and the many test executables link faster.
+    string (REPLACE "-g" "-g1" CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG}")
+    string (REPLACE "-g" "-g1" CMAKE_C_FLAGS_DEBUG "${CMAKE_C_FLAGS_DEBUG}")
 endif()

@@ -35,7 +35,8 @@ run_in_wine ()
     wineserver -p >/dev/null 2>&1 </dev/null
     wineboot >"$windows/logs/wine-services.log" 2>&1 </dev/null
     local status=0
-    ctest --test-dir "$windows/release" --output-on-failure --timeout 900 --parallel "$jobs" || status=1
+    # Minutes for each entry, as on Linux: the slowest, the DSP tests as one entry, takes about 10 s.
+    ctest --test-dir "$windows/release" --output-on-failure --timeout 300 --parallel "$jobs" || status=1
     python3 "$root/tests/windows/check_deliverables.py" "$linux_build" "$windows/release" "$windows/checks" || status=1
     wineserver -k || true
     return $status
