@@ -9,13 +9,13 @@ what the hosts wrote: the printed description, the WAV samples, the state bytes,
 Ends with the line "N passed, M failed"; exits non-zero on any failure.
 """
 
+import importlib.util
 import math
 import os
 import random
 import struct
 import subprocess
 import sys
-import zlib
 
 TOLERANCE = 1e-7          # of full scale, per sample
 RATE = 48000
@@ -149,50 +149,15 @@ def compare_renders(name, linux_file, windows_file):
 
 
 # ---------------------------------------------------------------------------------------------
-# PNG files: decoded here (8-bit RGB or RGBA, no interlace: what JUCE writes).
+# PNG files (8-bit RGB or RGBA, no interlace: what JUCE writes), read by the comparison tool's reader.
 
 def read_png(path):
-    with open(path, "rb") as f:
-        blob = f.read()
-    if blob[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError(f"{path} is no PNG file")
-    pos, idat, header = 8, b"", None
-    while pos < len(blob):
-        size = struct.unpack(">I", blob[pos:pos + 4])[0]
-        tag = blob[pos + 4:pos + 8]
-        body = blob[pos + 8:pos + 8 + size]
-        if tag == b"IHDR":
-            header = struct.unpack(">IIBBBBB", body)
-        elif tag == b"IDAT":
-            idat += body
-        pos += 12 + size
-    width, height, depth, colour, _, _, interlace = header
-    channels = {2: 3, 6: 4}.get(colour)
-    if depth != 8 or channels is None or interlace != 0:
-        raise ValueError(f"{path}: PNG kind not read here")
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        kind = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            left = line[i - channels] if i >= channels else 0
-            up = previous[i]
-            corner = previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 255
-            elif kind == 2:
-                line[i] = (line[i] + up) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 255
-            elif kind == 4:
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
-        rows.append(line)
-        previous = line
-    return width, height, channels, rows
+    """8-bit RGB or RGBA PNG as (width, height, channels, rows): tools/compare-png.py's reader."""
+    spec = importlib.util.spec_from_file_location(
+        "compare_png", os.path.join(os.path.dirname(__file__), "..", "..", "tools", "compare-png.py"))
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module.read_png(path)
 
 
 # ---------------------------------------------------------------------------------------------
