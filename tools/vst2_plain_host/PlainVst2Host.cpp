@@ -125,6 +125,35 @@ namespace plainvst2
         onAudioThread = false;
     }
 
+    void PlainVst2Host::processDouble (const std::vector<const double*>& inputs, const std::vector<double*>& outputs, int frames)
+    {
+        onAudioThread = true;
+        plugin->processDoubleReplacing (plugin, const_cast<double**> (inputs.data()), const_cast<double**> (outputs.data()), frames);
+        onAudioThread = false;
+    }
+
+    bool PlainVst2Host::useDoublePrecision()
+    {
+        return dispatch (effSetProcessPrecision, 0, processPrecision64) == 1;
+    }
+
+    std::vector<char> PlainVst2Host::getState()
+    {
+        void* data = nullptr;
+        const auto size = dispatch (effGetChunk, 0, 0, &data);
+
+        if (data == nullptr || size <= 0)
+            return {};
+
+        const auto* bytes = static_cast<const char*> (data);
+        return std::vector<char> (bytes, bytes + size);
+    }
+
+    void PlainVst2Host::setState (const std::vector<char>& state)
+    {
+        dispatch (effSetChunk, 0, (intptr_t) state.size(), const_cast<char*> (state.data()));
+    }
+
     int PlainVst2Host::findParameter (const std::string& name)
     {
         for (int index = 0; index < plugin->numParams; ++index)

@@ -26,6 +26,8 @@ namespace plainvst2
         effSetBlockSize = 11,
         effMainsChanged = 12,
         effEditIdle = 19,
+        effGetChunk = 23,
+        effSetChunk = 24,
         effGetInputProperties = 33,
         effGetOutputProperties = 34,
         effSetBypass = 44,
@@ -33,8 +35,11 @@ namespace plainvst2
         effGetTailSize = 52,
         effGetVstVersion = 58,
         effStartProcess = 71,
-        effStopProcess = 72
+        effStopProcess = 72,
+        effSetProcessPrecision = 77
     };
+
+    constexpr intptr_t processPrecision64 = 1;
 
     // Plug-in to host opcodes (the host callback).
     enum HostOpcode : int32_t
@@ -132,6 +137,14 @@ namespace plainvst2
 
         // Runs one block: `inputs` holds numInputs() channels and `outputs` numOutputs(), each of `frames`.
         void process (const std::vector<const float*>& inputs, const std::vector<float*>& outputs, int frames);
+        void processDouble (const std::vector<const double*>& inputs, const std::vector<double*>& outputs, int frames);
+
+        // Asks for double-precision processing; hosts do this before resuming. True when accepted.
+        bool useDoublePrecision();
+
+        // The plug-in's whole state (the bank chunk), copied out as hosts do at once; and loading one.
+        std::vector<char> getState();
+        void setState (const std::vector<char>& state);
 
         Effect& effect() const       { return *plugin; }
         int numInputs() const        { return plugin->numInputs; }
