@@ -91,7 +91,23 @@ float Parameter::getNormalisedValue() const
     const auto b = convertTo0to1 (guiMaximum);
     const auto lower = juce::jmin (a, b);
     const auto upper = juce::jmax (a, b);
-    return juce::jmin (upper, juce::jmax (lower, getStoredNormalised()));
+    return juce::jmin (upper, juce::jmax (lower, normalisedOfStoredValue()));
+}
+
+float Parameter::normalisedOfStoredValue() const
+{
+    // Host automation writes without the hub's lock, so a write under it (a preset, a state)
+    // can interleave with it and leave one writer's normalised value beside the other's real
+    // value. The real value is what the DSP plays: the host and the editor get its normalised
+    // value, which is the stored one whenever the two belong together.
+    const auto real = getStoredValue();
+    const auto normalised = getStoredNormalised();
+
+    if (convertFrom0to1 (normalised) == real)
+        return normalised;
+
+    const auto own = convertTo0to1 (real);
+    return own == normalised ? normalised : own;
 }
 
 void Parameter::setNormalisedValue (float normalised, bool force, juce::int32 bits)

@@ -180,6 +180,10 @@ protected:
     void storeValue (double v) noexcept         { value.store (v, std::memory_order_relaxed); }
     void storeNormalised (float n) noexcept     { normalisedValue.store (n, std::memory_order_relaxed); }
 
+    /** The stored normalised value when it belongs to the stored real value, else the real
+        value's own normalised value. */
+    float normalisedOfStoredValue() const;
+
     /** Subclasses with their own mapping call this at the end of their constructor. */
     void recomputeNormalisedValue();
 

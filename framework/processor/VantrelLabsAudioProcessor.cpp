@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <thread>
 
 namespace
 {
@@ -273,6 +274,65 @@ VantrelLabsAudioProcessor::~VantrelLabsAudioProcessor()
 }
 
 //==============================================================================
+// Every path that hands the DSP values runs inside a DeliveryScope; a state load writes inside a
+// StateWriteScope. Each side announces itself before it looks at the other (sequentially
+// consistent atomics), so a delivery either sees the load and skips, or the load sees the
+// delivery and waits for it to end: no delivery ever reads a value the load is writing.
+
+class VantrelLabsAudioProcessor::DeliveryScope
+{
+public:
+    explicit DeliveryScope (VantrelLabsAudioProcessor& p) noexcept : processor (p)
+    {
+        processor.deliveriesUnderway.fetch_add (1);
+        open = processor.stateWriters.load() == 0;
+
+        if (! open)
+            processor.deliveriesUnderway.fetch_sub (1);
+    }
+
+    ~DeliveryScope()
+    {
+        if (open)
+            processor.deliveriesUnderway.fetch_sub (1);
+    }
+
+    bool isOpen() const noexcept   { return open; }
+
+private:
+    VantrelLabsAudioProcessor& processor;
+    bool open = false;
+
+    JUCE_DECLARE_NON_COPYABLE (DeliveryScope)
+};
+
+class VantrelLabsAudioProcessor::StateWriteScope
+{
+public:
+    explicit StateWriteScope (VantrelLabsAudioProcessor& p) noexcept : processor (p)
+    {
+        processor.stateWriters.fetch_add (1);
+
+        // Only a delivery already under way is waited for (one portion of changes at most); the
+        // audio thread itself never waits for a load.
+        while (processor.deliveriesUnderway.load() != 0)
+            std::this_thread::yield();
+    }
+
+    ~StateWriteScope()
+    {
+        // Asked for before deliveries resume, so that the first of them hands over everything.
+        processor.wholeDeliveryPending.store (true);
+        processor.stateWriters.fetch_sub (1);
+    }
+
+private:
+    VantrelLabsAudioProcessor& processor;
+
+    JUCE_DECLARE_NON_COPYABLE (StateWriteScope)
+};
+
+//==============================================================================
 const juce::String VantrelLabsAudioProcessor::getName() const
 {
     return productName;
@@ -313,13 +373,13 @@ void VantrelLabsAudioProcessor::releaseResources()
 
 void VantrelLabsAudioProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
 {
-    const bool bypassed = isHostBypassOn();
+    const bool bypassed = readHostBypassForBlock();
     processGuarded (buffer, [&] { processDoubleBlock (buffer, midi, bypassed); });
 }
 
 void VantrelLabsAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    const bool bypassed = isHostBypassOn();
+    const bool bypassed = readHostBypassForBlock();
     processGuarded (buffer, [&] { processFloatBlock (buffer, midi, bypassed); });
 }
 
@@ -341,6 +401,17 @@ juce::AudioProcessorParameter* VantrelLabsAudioProcessor::getBypassParameter() c
 bool VantrelLabsAudioProcessor::isHostBypassOn() const noexcept
 {
     return bypassAdapter != nullptr && bypassAdapter->getValue() >= 0.5f;
+}
+
+bool VantrelLabsAudioProcessor::readHostBypassForBlock() noexcept
+{
+    // While a state load writes its values, blocks keep the bypass the blocks before it had.
+    const DeliveryScope delivery (*this);
+
+    if (delivery.isOpen())
+        blockBypassed = isHostBypassOn();
+
+    return blockBypassed;
 }
 
 //==============================================================================
@@ -426,6 +497,42 @@ void VantrelLabsAudioProcessor::processDoubleBlock (juce::AudioBuffer<double>&, 
 }
 
 //==============================================================================
+bool VantrelLabsAudioProcessor::deliverLoadedState()
+{
+    // A loaded state arrives whole, at this one slice boundary (or in this one delivery).
+    if (! wholeDeliveryPending.exchange (false))
+        return false;
+
+    deliverEveryPendingChange();
+    return true;
+}
+
+void VantrelLabsAudioProcessor::deliverEveryPendingChange()
+{
+    applyMetaParameterChanges();
+
+    // Later passes take what the deliveries themselves marked (a mode switch marks the groups
+    // the new mode needs).
+    const int count = hub.getParameterCount();
+
+    for (int pass = 0; pass < maxDeliveryPasses; ++pass)
+    {
+        bool delivered = false;
+
+        for (int index = 0; index < count; ++index)
+        {
+            if (hub.testAndClearChangeBits (index, ChangeBits::dsp))
+            {
+                parameterChanged (index);
+                delivered = true;
+            }
+        }
+
+        if (! delivered)
+            return;
+    }
+}
+
 void VantrelLabsAudioProcessor::applyMetaParameterChanges()
 {
     for (const auto index : perSliceList)
@@ -435,8 +542,6 @@ void VantrelLabsAudioProcessor::applyMetaParameterChanges()
 
 void VantrelLabsAudioProcessor::applyParameterChangesForSlice (int numSamples) noexcept
 {
-    applyMetaParameterChanges();
-
     // Summed wide, so that no slice length can overflow the counter before the reset.
     auto counter = (juce::int64) sliceCounter + juce::jmax (0, numSamples);
 
@@ -444,6 +549,13 @@ void VantrelLabsAudioProcessor::applyParameterChangesForSlice (int numSamples) n
         counter = 0;
 
     sliceCounter = (juce::int32) counter;
+
+    const DeliveryScope delivery (*this);
+
+    if (! delivery.isOpen() || deliverLoadedState())
+        return;
+
+    applyMetaParameterChanges();
 
     const int count = hub.getParameterCount();
 
@@ -459,6 +571,11 @@ void VantrelLabsAudioProcessor::applyParameterChangesForSlice (int numSamples) n
 void VantrelLabsAudioProcessor::applyPendingParameterChanges()
 {
     if (hasRemoteEndpoint())
+        return;
+
+    const DeliveryScope delivery (*this);
+
+    if (! delivery.isOpen() || deliverLoadedState())
         return;
 
     applyMetaParameterChanges();
@@ -498,6 +615,11 @@ void VantrelLabsAudioProcessor::applyAllPendingParameterChanges()
         return;
 
     const juce::ScopedLock sl (getCallbackLock());
+    const DeliveryScope delivery (*this);
+
+    if (! delivery.isOpen() || deliverLoadedState())
+        return;
+
     applyMetaParameterChanges();
 
     const int count = hub.getParameterCount();
@@ -528,7 +650,10 @@ void VantrelLabsAudioProcessor::sendChangedParametersToHost()
 {
     {
         const juce::ScopedLock sl (getCallbackLock());
-        applyMetaParameterChanges();
+        const DeliveryScope delivery (*this);
+
+        if (delivery.isOpen())
+            applyMetaParameterChanges();
     }
 
     const int count = hub.getParameterCount();
@@ -644,8 +769,37 @@ void VantrelLabsAudioProcessor::setStateInformation (const void* data, int sizeI
     if (root == nullptr || root->getTagName() != stateRootTag)
         return;
 
-    hub.resetToDefaults();
-    restoreState (*root);
+    {
+        const StateWriteScope writing (*this);
+        const juce::ScopedLock sl (hub.getLock());
+        const int count = hub.getParameterCount();
+
+        // A value the load leaves as it was is not handed to the DSP again (unless it was still
+        // on its way there): loading the current state changes nothing that plays.
+        std::vector<double> before ((size_t) count);
+        std::vector<bool> pending ((size_t) count);
+
+        for (int index = 0; index < count; ++index)
+        {
+            const auto* parameter = hub.getParameter (index);
+            before[(size_t) index] = parameter->getValue();
+            pending[(size_t) index] = parameter->hasChangeBits (ChangeBits::dsp);
+        }
+
+        hub.resetToDefaults();
+        restoreState (*root);
+
+        for (int index = 0; index < count; ++index)
+        {
+            auto* parameter = hub.getParameter (index);
+
+            if (! pending[(size_t) index] && parameter->getValue() == before[(size_t) index])
+                parameter->testAndClearChangeBits (ChangeBits::dsp);
+        }
+
+        extraStateRestored();
+    }
+
     sendChangedParametersToHost();
     tryApplyPendingParameterChanges();
 }

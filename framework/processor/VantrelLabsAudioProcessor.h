@@ -251,6 +251,11 @@ protected:
     /** Frames the float entry can convert at once before the first prepareToPlay. */
     static constexpr int initialFloatEntryFrames = 512;
 
+    /** Called by setStateInformation once the stored values and the extra state are in place and
+        before the DSP receives any of them: a product reads its extra state here and marks for
+        the DSP whatever that changed, so that it arrives together with the values. */
+    virtual void extraStateRestored() {}
+
 private:
     ParamHub hub;
     GlobalParamList preferences;
@@ -319,6 +324,23 @@ private:
 
     std::atomic<bool> programChangeToShow { false };
     HostValueNotifier hostValueNotifier { *this };
+
+    // A state load writes its values while no delivery hands the DSP anything; they then reach
+    // it all at one slice boundary, so that the DSP never plays the reset a load starts with, nor
+    // a set that is part old and part new. Deliveries only ever skip (the audio thread never
+    // waits); a load waits for the delivery already under way to finish.
+    std::atomic<int> stateWriters { 0 };
+    std::atomic<int> deliveriesUnderway { 0 };
+    std::atomic<bool> wholeDeliveryPending { false };
+    bool blockBypassed = false;   // the host's bypass as the audio thread last took it
+
+    class DeliveryScope;
+    class StateWriteScope;
+
+    /** Inside a delivery: when a loaded state waits, hands over every pending change; false when none waits. */
+    bool deliverLoadedState();
+    void deliverEveryPendingChange();
+    bool readHostBypassForBlock() noexcept;
 
     void reserveFloatEntryBuffer (int channels, int frames);
     void convertAndProcess (juce::AudioBuffer<float>& buffer, int start, int frames, int channels,

@@ -83,15 +83,16 @@ public:
         VantrelLabsAudioProcessor::getStateInformation (destData);
     }
 
-    void setStateInformation (const void* data, int sizeInBytes) override
+    void extraStateRestored() override
     {
-        VantrelLabsAudioProcessor::setStateInformation (data, sizeInBytes);
-
         // The attribute is whatever the blob said: limited to the range seeds are drawn from, so
         // a negative, huge or unreadable value never reaches the mid EQ's tables. The engines take
-        // the seed when MidEQ is delivered, on the thread that owns them.
-        seed.store (readSeed (getExtraState().getStringAttribute (seedAttribute)));
-        getHub().markForDsp (KavorParameters::MidEQ);
+        // the seed when MidEQ is delivered, together with the state's values; the seed they have
+        // is not designed again.
+        const auto restored = readSeed (getExtraState().getStringAttribute (seedAttribute));
+
+        if (seed.exchange (restored) != restored)
+            getHub().markForDsp (KavorParameters::MidEQ);
     }
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override

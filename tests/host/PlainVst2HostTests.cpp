@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -221,6 +222,100 @@ namespace
 
         PinProperties beyond {};
         EXPECT_EQ (host.dispatch (effGetInputProperties, 4, 0, &beyond), 0);
+    }
+
+    // RMS level in dB of a block.
+    float levelOf (const std::vector<float>& channel, int from, int frames)
+    {
+        double sum = 0.0;
+
+        for (int i = from; i < from + frames; ++i)
+            sum += (double) channel[(size_t) i] * channel[(size_t) i];
+
+        return (float) (10.0 * std::log10 (std::max (sum / frames, 1.0e-30)));
+    }
+
+    TEST_F (PlainVst2HostTest, LoadingTheCurrentStateWhileAudioRunsChangesNothingHeard)
+    {
+        // A state with Output at -12 dB, the threshold at 0 dB and Quality at Live: the values a
+        // load's reset would replace (the Default program has 0 dB, -20 dB and Precise) are heard
+        // at once as a level jump and seen as a latency change.
+        host.setParameter (host.findParameter ("Output"), 0.0f);
+        host.setParameter (host.findParameter ("Thresh."), 1.0f);
+        host.setParameter (quality, live);
+        host.start (sampleRate, blockSize);
+        settle();
+        ASSERT_EQ (host.latency(), 0);
+        const auto state = host.getState();
+        ASSERT_GT (state.size(), 8u);
+
+        // 375 Hz: two whole periods a block, so that every block of a steady output has one level.
+        const int second = 48000 / blockSize * blockSize;
+        std::vector<float> tone ((size_t) blockSize), silence ((size_t) blockSize, 0.0f);
+
+        for (int i = 0; i < blockSize; ++i)
+            tone[(size_t) i] = 0.5f * (float) std::sin (2.0 * M_PI * 375.0 * i / sampleRate);
+
+        std::vector<float> left ((size_t) 3 * second), right ((size_t) 3 * second);
+        auto playBlock = [&] (int at)
+        {
+            host.process ({ tone.data(), tone.data(), silence.data(), silence.data() },
+                          { &left[(size_t) at], &right[(size_t) at] }, blockSize);
+        };
+
+        for (int at = 0; at < second; at += blockSize)
+            playBlock (at);
+
+        const float steady = levelOf (left, second - blockSize, blockSize);
+        const int announced = host.callsOf (audioMasterIOChanged);
+
+        // Two seconds at the pace of real time, with the same state loaded again and again beside
+        // them: back to back for the first, 30 to 50 ms apart for the second.
+        std::atomic<bool> playing { true };
+        int loads = 0;
+        std::thread loader ([&]
+        {
+            const auto start = std::chrono::steady_clock::now();
+
+            while (playing.load())
+            {
+                host.setState (state);
+                ++loads;
+
+                if (std::chrono::steady_clock::now() - start > std::chrono::seconds (1))
+                    std::this_thread::sleep_for (std::chrono::milliseconds (30 + loads % 21));
+            }
+        });
+
+        const auto blockTime = std::chrono::duration<double> (blockSize / sampleRate);
+        auto due = std::chrono::steady_clock::now();
+
+        for (int at = second; at < 3 * second; at += blockSize)
+        {
+            playBlock (at);
+            due += std::chrono::duration_cast<std::chrono::steady_clock::duration> (blockTime);
+            std::this_thread::sleep_until (due);
+        }
+
+        playing.store (false);
+        loader.join();
+
+        int offBlocks = 0;
+        float largest = 0.0f;
+
+        for (int at = second; at < 3 * second; at += blockSize)
+        {
+            const float difference = std::fabs (levelOf (left, at, blockSize) - steady);
+            offBlocks += difference > 0.1f ? 1 : 0;
+            largest = std::max (largest, difference);
+        }
+
+        std::printf ("%d loads beside %d blocks: %d blocks off by more than 0.1 dB (largest %.2f dB)\n",
+                     loads, 2 * second / blockSize, offBlocks, largest);
+        EXPECT_GT (loads, 20);
+        EXPECT_EQ (offBlocks, 0) << "largest difference from the steady level " << largest << " dB";
+        EXPECT_EQ (host.latency(), 0);
+        EXPECT_EQ (host.callsOf (audioMasterIOChanged), announced) << "the latency changed while the same state loaded";
     }
 
     TEST_F (PlainVst2HostTest, ProgramChangeRefreshesTheHostDisplay)

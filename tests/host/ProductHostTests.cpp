@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace
 {
@@ -356,6 +358,90 @@ namespace
             difference = std::max (difference, std::fabs (a.output.getSample (0, i) - c.output.getSample (0, i)));
 
         EXPECT_GT (difference, 0.0) << "another seed should vary the mid EQ";
+    }
+
+    TEST_P (ProductHostTest, LoadingTheCurrentStateWhileAudioRunsChangesNothingHeard)
+    {
+        // Output -12 dB, threshold 0 dB, Quality Live: the values the reset a load starts with
+        // would replace (0 dB, -20 dB, Precise) are heard at once, and Precise has a latency.
+        constexpr double rate = 48000.0;
+        constexpr int blockSize = 256;
+        auto plugin = load (rate);
+        ASSERT_NE (plugin, nullptr);
+        setNormalised (*plugin, "Output", 0.0);
+        setNormalised (*plugin, "Thresh.", 1.0);
+        set (*plugin, "Quality=Live");
+
+        plugin->setProcessingPrecision (juce::AudioProcessor::singlePrecision);
+        plugin->enableAllBuses();
+        plugin->setRateAndBufferSizeDetails (rate, blockSize);
+        plugin->prepareToPlay (rate, blockSize);
+
+        // 375 Hz: two whole periods a block, so that every block of a steady output has one level.
+        juce::AudioBuffer<float> buffer (plugin->getTotalNumInputChannels(), blockSize);
+        juce::MidiBuffer midi;
+        auto playBlock = [&]
+        {
+            buffer.clear();
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < blockSize; ++i)
+                    buffer.setSample (ch, i, 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 375.0 * i / rate));
+
+            plugin->processBlock (buffer, midi);
+            return juce::Decibels::gainToDecibels (buffer.getRMSLevel (0, 0, blockSize), -300.0f);
+        };
+
+        float steady = 0.0f;
+
+        for (int i = 0; i < 200; ++i)
+            steady = playBlock();
+
+        juce::MemoryBlock state;
+        plugin->getStateInformation (state);
+        const int latency = plugin->getLatencySamples();
+        ASSERT_EQ (latency, 0);
+
+        // Two seconds at the pace of real time on an audio thread, the same state loaded again
+        // and again on this (the message) thread, as hosts load states.
+        std::atomic<bool> playing { true };
+        std::atomic<int> offBlocks { 0 };
+        std::atomic<float> largest { 0.0f };
+        std::thread audio ([&]
+        {
+            const auto blockTime = std::chrono::duration_cast<std::chrono::steady_clock::duration> (
+                std::chrono::duration<double> (blockSize / rate));
+            auto due = std::chrono::steady_clock::now();
+
+            for (int b = 0; b < (int) (2.0 * rate) / blockSize; ++b)
+            {
+                const float difference = std::abs (playBlock() - steady);
+                offBlocks += difference > 0.1f ? 1 : 0;
+                largest.store (juce::jmax (largest.load(), difference));
+                due += blockTime;
+                std::this_thread::sleep_until (due);
+            }
+
+            playing.store (false);
+        });
+
+        int loads = 0;
+
+        while (playing.load())
+        {
+            plugin->setStateInformation (state.getData(), (int) state.getSize());
+            ++loads;
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (loads % 2 == 0 ? 1 : 30);
+        }
+
+        audio.join();
+        plugin->releaseResources();
+
+        std::printf ("%s: %d loads, %d blocks off by more than 0.1 dB (largest %.2f dB)\n",
+                     GetParam().label, loads, offBlocks.load(), largest.load());
+        EXPECT_GT (loads, 20);
+        EXPECT_EQ (offBlocks.load(), 0) << "largest difference from the steady level " << largest.load() << " dB";
+        EXPECT_EQ (plugin->getLatencySamples(), latency);
     }
 
     INSTANTIATE_TEST_SUITE_P (Deliverables, ProductHostTest, ::testing::ValuesIn (deliverables),

@@ -306,4 +306,47 @@ TEST (ParameterChangeBits, ConsumersOnSeveralThreadsLoseNoBits)
     EXPECT_FALSE (p.hasChangeBits (-1));
 }
 
+TEST (ParameterConcurrency, HostAndPresetWritersLeaveOneValueInBothForms)
+{
+    // Host automation (a normalised value, no lock) and a state or preset load (a real value,
+    // under the hub's lock) write the same parameter at the same moment, round after round:
+    // after each round the host's normalised value and the DSP's real value are one value.
+    Parameter p ("p", {}, {}, 0.0, 100.0, 0.0, 1, {}, 0);
+    constexpr int rounds = 100000;
+    std::atomic<int> started { 0 }, finished { 0 };
+    int apart = 0;
+
+    auto writer = [&] (bool host)
+    {
+        for (int round = 1; round <= rounds; ++round)
+        {
+            ++started;
+
+            while (started.load() < 2 * round)
+                ;
+
+            if (host)
+                p.setNormalisedValue ((float) (round % 7) / 8.0f, false, ChangeBits::dsp | ChangeBits::editor);
+            else
+                p.setValue (50.0 + (double) (round % 5), true);
+
+            ++finished;
+
+            while (finished.load() < 2 * round)
+                ;
+
+            // Both writers are done with this round and the host waits for this one to start
+            // the next: the value stands still while it is checked.
+            if (! host && p.convertTo0to1 (p.getValue()) != p.getNormalisedValue())
+                ++apart;
+        }
+    };
+
+    std::thread host (writer, true);
+    writer (false);
+    host.join();
+
+    EXPECT_EQ (apart, 0) << "rounds that left the host and the DSP with different values";
+}
+
 } // namespace

@@ -103,7 +103,7 @@ TEST_F (ProductTest, EachInstanceDrawsItsOwnSeedInRange)
     EXPECT_NE (a->getSeed(), b->getSeed()) << "two instances drew the same seed (one chance in ten million)";
 }
 
-TEST_F (ProductTest, StateRoundTripCarriesTheSeedAndMarksTheMidEqForRedesign)
+TEST_F (ProductTest, StateRoundTripCarriesTheSeedToTheEngines)
 {
     auto first = make();
     setParameter (*first, Threshold, -20.0);
@@ -120,9 +120,9 @@ TEST_F (ProductTest, StateRoundTripCarriesTheSeedAndMarksTheMidEqForRedesign)
     EXPECT_EQ (second->getSeed(), first->getSeed());
     EXPECT_DOUBLE_EQ (second->getHub().getValue (Threshold), -20.0);
 
-    // The redesign with the restored seed happens at the next delivery of MidEQ.
-    EXPECT_TRUE (second->getHub().getParameter (MidEQ)->hasChangeBits (ChangeBits::dsp));
-    deliver (*second, MidEQ);
+    // The engines are designed with the restored seed together with the state's values: at once
+    // here, where no block is being processed.
+    EXPECT_FALSE (second->getHub().getParameter (MidEQ)->hasChangeBits (ChangeBits::dsp));
     ASSERT_FALSE (second->getRouter().last ("setSeed").empty());
     EXPECT_EQ (second->getRouter().last ("setSeed")[0], (double) first->getSeed());
 
@@ -161,14 +161,12 @@ TEST_F (ProductTest, ASeedFromTheStateIsLimitedToTheRangeSeedsAreDrawnFrom)
         const auto label = c.text == nullptr ? juce::String ("no attribute") : "\"" + juce::String (c.text) + "\"";
         const auto blob = stateWithSeed (c.text);
         clearDspBits (*processor);
-        processor->getRouter().clear();
 
+        // A seed equal to the one the engines have is not designed again: the last one they got
+        // is the state's.
         processor->setStateInformation (blob.getData(), (int) blob.getSize());
 
         EXPECT_EQ (processor->getSeed(), c.expected) << label;
-        EXPECT_TRUE (processor->getHub().getParameter (MidEQ)->hasChangeBits (ChangeBits::dsp)) << label;
-
-        deliver (*processor, MidEQ);
         const auto seedCall = processor->getRouter().last ("setSeed");
         ASSERT_FALSE (seedCall.empty()) << label;
         EXPECT_EQ (seedCall[0], (double) c.expected) << label << ": the engines got another seed";
