@@ -357,10 +357,17 @@ void VantrelLabsAudioProcessor::prepareToPlay (double sampleRate, int maximumExp
 
     if (reportsLatencyWithoutEditor)
         latencyReporter.startTimer (latencyPollMilliseconds);
+
+    suspendProcessing (false);
 }
 
 void VantrelLabsAudioProcessor::releaseResources()
 {
+    // Some hosts keep calling process after suspending us, while the wrappers have freed their
+    // channel tables: suspended, JUCE's wrappers write silence instead of calling processBlock.
+    // Taken under the callback lock, so no block is running once this returns.
+    suspendProcessing (true);
+
     latencyReporter.stopTimer();
     prepared.store (false);
     requestedLatency.store (getLatencySamples());

@@ -1,0 +1,46 @@
+#pragma once
+
+// A VST3 host in plain C++, without JUCE: it loads a plug-in's module, creates its audio
+// component from the factory and drives it with the calls a host makes, in whatever order a test
+// asks for (including orders the protocol does not allow, which JUCE's own hosting refuses to
+// send). Only the VST3 interface headers are used; the header here names none of their types.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plainvst3
+{
+    class PlainVst3Host
+    {
+    public:
+        PlainVst3Host();
+        ~PlainVst3Host();
+
+        PlainVst3Host (const PlainVst3Host&) = delete;
+        PlainVst3Host& operator= (const PlainVst3Host&) = delete;
+
+        // Loads the module (the .so inside the bundle), creates and initialises the audio
+        // component and activates all its audio buses; false with `error` filled when it cannot.
+        bool load (const std::string& modulePath, std::string& error);
+
+        // IAudioProcessor::setupProcessing at 32 or 64 bits, realtime; true when accepted.
+        bool setupProcessing (double sampleRate, int maxBlockSize, bool doublePrecision);
+
+        bool setActive (bool active);
+        bool setProcessing (bool processing);
+
+        // The channels of all audio buses, in bus order (main input first, then the sidechain).
+        int numInputs() const;
+        int numOutputs() const;
+
+        // One process call: `inputs` holds numInputs() channels and `outputs` numOutputs(), each
+        // of `frames`. True when the plug-in answers kResultTrue.
+        bool process (const std::vector<const float*>& inputs, const std::vector<float*>& outputs, int frames);
+        bool processDouble (const std::vector<const double*>& inputs, const std::vector<double*>& outputs, int frames);
+
+    private:
+        struct Module;
+        std::unique_ptr<Module> module;
+    };
+}
