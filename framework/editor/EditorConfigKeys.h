@@ -18,4 +18,6 @@ namespace EditorConfigKeys
     inline constexpr const char* frameRateKey = "fps";
     inline constexpr const char* sliderIncrementSection = "sliderIncrement";
     inline constexpr const char* sliderIncrementKey = "mode";
+    inline constexpr const char* languageSection = "language";
+    inline constexpr const char* languageKey = "lang";
 }

@@ -83,6 +83,7 @@ void EditorToolbar::addPresetBox (juce::Component& parent, ParamHub& hub, juce::
     presetBox.addListener (&listener);
     presetBox.setSelectedId (bank.getCurrentPresetIndex() + 1, juce::dontSendNotification);
     presetBox.onMenuResult = std::move (onMenuResult);
+    presetBox.onOpening = [this, &hub] { refreshUserPresets (hub); };
     parent.addAndMakeVisible (presetBox);
 
     // The arrows beside the box come after it.
@@ -164,32 +165,7 @@ void EditorToolbar::updateStates (ParamHub& hub)
         redoButton.setTooltip (history.canRedo() ? history.getRedoText (bank) : juce::String());
     }
 
-    if (bank.takeBankChangedFlag())
-    {
-        for (int i = 0; i < bank.getBankSize(); ++i)
-        {
-            if (presetBox.indexOfItemId (i + 1) < 0)
-                continue;
-
-            presetBox.changeItemText (i + 1, hub.getPresetName (i));
-            presetBox.setItemEnabled (i + 1, i < bank.getFirstUserSlot() || bank.getWorkingSlot (i).isInUse());
-        }
-
-        const auto name = hub.getCurrentPresetName();
-        bool shown = false;
-
-        for (int item = 0; item < presetBox.getNumItems() && ! shown; ++item)
-        {
-            if (presetBox.getItemText (item) == name)
-            {
-                presetBox.setSelectedItemIndex (item, juce::dontSendNotification);
-                shown = true;
-            }
-        }
-
-        if (! shown)
-            presetBox.setText (name, juce::dontSendNotification);
-    }
+    takeBankChange (hub);
 
     bool presetChanged = false;
 
@@ -200,4 +176,45 @@ void EditorToolbar::updateStates (ParamHub& hub)
 
     if (presetChanged)
         presetBox.setSelectedId (bank.getCurrentPresetIndex() + 1, juce::dontSendNotification);
+}
+
+void EditorToolbar::refreshUserPresets (ParamHub& hub)
+{
+    hub.refreshUserPresets();
+    takeBankChange (hub);
+
+    const juce::ScopedLock sl (hub.getLock());
+    presetBox.updateFlags (hub.getParamManager(), hub.getModifiedFlag());
+}
+
+void EditorToolbar::takeBankChange (ParamHub& hub)
+{
+    auto& bank = hub.getParamManager();
+
+    if (! bank.takeBankChangedFlag())
+        return;
+
+    for (int i = 0; i < bank.getBankSize(); ++i)
+    {
+        if (presetBox.indexOfItemId (i + 1) < 0)
+            continue;
+
+        presetBox.changeItemText (i + 1, hub.getPresetName (i));
+        presetBox.setItemEnabled (i + 1, i < bank.getFirstUserSlot() || bank.getWorkingSlot (i).isInUse());
+    }
+
+    const auto name = hub.getCurrentPresetName();
+    bool shown = false;
+
+    for (int item = 0; item < presetBox.getNumItems() && ! shown; ++item)
+    {
+        if (presetBox.getItemText (item) == name)
+        {
+            presetBox.setSelectedItemIndex (item, juce::dontSendNotification);
+            shown = true;
+        }
+    }
+
+    if (! shown)
+        presetBox.setText (name, juce::dontSendNotification);
 }

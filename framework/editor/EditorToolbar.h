@@ -57,6 +57,10 @@ public:
     /** Enables, shows and names the controls for the hub's undo history, A/B states and bank. */
     void updateStates (ParamHub& hub);
 
+    /** Before the preset list or menu opens: the user presets follow the file, and the box shows
+        them at once. */
+    void refreshUserPresets (ParamHub& hub);
+
     /** The looks' scale. */
     void setScale (float scale);
 
@@ -67,5 +71,8 @@ public:
     juce::ScalableLookAndFeel& getToolbarLookAndFeel() noexcept   { return toolbarLookAndFeel; }
 
 private:
+    /** Names, enabled items and the shown name after the bank changed. */
+    void takeBankChange (ParamHub& hub);
+
     JUCE_DECLARE_NON_COPYABLE (EditorToolbar)
 };

@@ -31,9 +31,21 @@ namespace
 
 PresetActions::PresetActions (ParamHub& hubToUse, VantrelLabsAudioProcessor& processorToUse,
                               std::function<void (std::unique_ptr<WindowOverlay>)> show,
-                              std::function<void()> tell)
-    : hub (hubToUse), processor (processorToUse), showDialog (std::move (show)), tellHostAndDsp (std::move (tell))
+                              std::function<void()> tell, std::function<void()> tellChanged)
+    : hub (hubToUse), processor (processorToUse), showDialog (std::move (show)), tellHostAndDsp (std::move (tell)),
+      tellListChanged (std::move (tellChanged))
 {
+}
+
+bool PresetActions::reportChangeElsewhere (ParamHub::PresetFileResult result)
+{
+    if (result != ParamHub::PresetFileResult::changedElsewhere)
+        return false;
+
+    if (tellListChanged != nullptr)
+        tellListChanged();
+
+    return true;
 }
 
 int PresetActions::findFreeUserPresetSlot (ParamHub& presetHub)
@@ -147,6 +159,7 @@ void PresetActions::handleAction (OverlayActions::Action action, WindowOverlay* 
 
             const auto name = dialog->getPresetName();
             bool renamed = false;
+            auto result = ParamHub::PresetFileResult::failed;
 
             {
                 const juce::ScopedLock lock (hub.getLock());
@@ -157,14 +170,12 @@ void PresetActions::handleAction (OverlayActions::Action action, WindowOverlay* 
                     || ! dialog->acceptsName (name))
                     return;
 
-                if (name != hub.getCurrentPresetName())
-                {
-                    hub.renamePreset (index, name);
-                    renamed = true;
-                }
-
-                hub.writeCurrentPreset();
+                const auto oldName = hub.getCurrentPresetName();
+                result = hub.overwriteCurrentPreset (name);
+                renamed = hub.getCurrentPresetName() != oldName;
             }
+
+            reportChangeElsewhere (result);
 
             if (renamed)
                 processor.flushParameterChanges();
@@ -179,26 +190,29 @@ void PresetActions::handleAction (OverlayActions::Action action, WindowOverlay* 
             if (dialog == nullptr)
                 return;
 
+            auto result = ParamHub::PresetFileResult::failed;
+
             {
                 // The preset named in the dialog, or none: another preset that became current
                 // meanwhile (a host program change) is never deleted in its place.
                 const juce::ScopedLock lock (hub.getLock());
 
                 if (isStillCurrent (bank, dialog->getPresetIndex(), dialog->getPresetName()))
-                    hub.deleteCurrentUserPreset();
+                    result = hub.deleteCurrentUserPreset();
             }
 
+            reportChangeElsewhere (result);
             tellHostAndDsp();
             break;
         }
 
         case OverlayActions::Action::revertDefaultPreset:
-            hub.restoreFactoryDefault();
+            reportChangeElsewhere (hub.restoreFactoryDefault());
             processor.sendChangedParametersToHost();
             break;
 
         case OverlayActions::Action::overwriteDefaultPreset:
-            hub.saveAsDefaultPreset();
+            reportChangeElsewhere (hub.saveAsDefaultPreset());
             break;
 
         default:

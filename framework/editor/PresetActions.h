@@ -1,11 +1,11 @@
 #pragma once
 
 #include "framework/editor/overlays/OverlayActions.h"
+#include "framework/params/ParamHub.h"
 
 #include <functional>
 #include <memory>
 
-class ParamHub;
 class VantrelLabsAudioProcessor;
 class WindowOverlay;
 
@@ -18,10 +18,12 @@ class PresetActions
 {
 public:
     /** showDialog opens a dialog in place of any open one; tellHostAndDsp passes every changed
-        value on after an operation that changed several. */
+        value on after an operation that changed several; tellListChanged tells the user that an
+        operation was refused because another instance changed that preset (the list has been
+        read again). */
     PresetActions (ParamHub& hub, VantrelLabsAudioProcessor& processor,
                    std::function<void (std::unique_ptr<WindowOverlay>)> showDialog,
-                   std::function<void()> tellHostAndDsp);
+                   std::function<void()> tellHostAndDsp, std::function<void()> tellListChanged);
 
     /** The first user slot that no preset of the configuration file uses, or -1. */
     static int findFreeUserPresetSlot (ParamHub& hub);
@@ -38,4 +40,8 @@ private:
     VantrelLabsAudioProcessor& processor;
     std::function<void (std::unique_ptr<WindowOverlay>)> showDialog;
     std::function<void()> tellHostAndDsp;
+    std::function<void()> tellListChanged;
+
+    /** Tells the user when result says the preset changed elsewhere; true then. */
+    bool reportChangeElsewhere (ParamHub::PresetFileResult result);
 };

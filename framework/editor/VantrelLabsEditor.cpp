@@ -27,6 +27,10 @@ namespace
     constexpr int latencyBannerMs = 2000;
     constexpr int latencyRestartBannerMs = 6000;
 
+    // The notice that another instance changed the preset list: pale amber, a few seconds.
+    constexpr juce::uint32 presetListBannerColour = 0xffffd480;
+    constexpr int presetListBannerMs = 5000;
+
     bool takesLatencyWhilePlaying (juce::AudioProcessor::WrapperType wrapper) noexcept
     {
         return wrapper == juce::AudioProcessor::wrapperType_VST || wrapper == juce::AudioProcessor::wrapperType_VST3;
@@ -82,7 +86,8 @@ VantrelLabsEditor::VantrelLabsEditor (VantrelLabsAudioProcessor& processorToEdit
       clipboard (processorToEdit.getHub(), VantrelLabsAudioProcessor::stateRootTag),
       presetActions (processorToEdit.getHub(), processorToEdit,
                      [this] (std::unique_ptr<WindowOverlay> overlay) { showOverlay (std::move (overlay)); },
-                     [this] { tellHostAndDsp(); }),
+                     [this] { tellHostAndDsp(); },
+                     [this] { showPresetListChangedNotice(); }),
       hub (&processorToEdit.getHub())
 {
     reapplySliderMode = true;
@@ -458,6 +463,22 @@ void VantrelLabsEditor::showInfoBanner (juce::uint32 argb, const juce::String& t
 {
     overlayHost.showBanner (std::make_unique<InfoBanner> (argb, text, action, timeoutMs), toolbarHeight, uiScale);
     bannerKind = restartAdvice;
+}
+
+void VantrelLabsEditor::showPresetListChangedNotice()
+{
+    // In the language the product's editor shows its captions in.
+    juce::String language;
+    hub->getConfigValue (keys::languageSection, keys::languageKey, language);
+
+    const auto text = language == "ru"
+        ? juce::String::fromUTF8 ("\xd0\xa1\xd0\xbf\xd0\xb8\xd1\x81\xd0\xbe\xd0\xba \xd0\xbf\xd1\x80\xd0\xb5\xd1\x81\xd0\xb5\xd1\x82\xd0\xbe\xd0\xb2 "
+                                  "\xd0\xb8\xd0\xb7\xd0\xbc\xd0\xb5\xd0\xbd\xd1\x91\xd0\xbd \xd0\xb2 \xd0\xb4\xd1\x80\xd1\x83\xd0\xb3\xd0\xbe\xd0\xbc "
+                                  "\xd1\x8d\xd0\xba\xd0\xb7\xd0\xb5\xd0\xbc\xd0\xbf\xd0\xbb\xd1\x8f\xd1\x80\xd0\xb5. "
+                                  "\xd0\xa1\xd0\xbf\xd0\xb8\xd1\x81\xd0\xbe\xd0\xba \xd0\xbe\xd0\xb1\xd0\xbd\xd0\xbe\xd0\xb2\xd0\xbb\xd1\x91\xd0\xbd.")
+        : juce::String ("The preset list was changed in another instance. The list has been updated.");
+
+    showInfoBanner (presetListBannerColour, text, {}, presetListBannerMs, false);
 }
 
 void VantrelLabsEditor::hideInfoBanner()

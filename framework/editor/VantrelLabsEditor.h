@@ -367,6 +367,8 @@ private:
     /** Announces a known newer version, at most once a day over all instances. */
     void showUpdateBannerWhenDue();
     void showShareDialog();
+    /** A preset operation was refused because another instance changed that preset. */
+    void showPresetListChangedNotice();
 
     /** The parameter a bound slider edits, or -1 (an unbound slider, or none of ours). */
     static int boundParameterIndex (juce::Slider* slider);

@@ -2,6 +2,7 @@
 
 #include "framework/params/ParamManager.h"
 #include "framework/params/ConfigFile.h"
+#include "framework/params/ConfigFileGuard.h"
 
 #include <cmath>
 
@@ -103,35 +104,104 @@ bool ParamHub::selectNextPreset()
     return selected;
 }
 
-void ParamHub::storePreset (int index, const juce::String& name)
+ParamHub::PresetFileResult ParamHub::takeChangeElsewhere()
 {
-    const juce::ScopedLock lock (hubLock);
-    const juce::ScopedLock fileLock (configFileLock);
-    paramManager->storePreset (configFileName, index, name);
+    paramManager->refreshUserPresets (configFileName, true);
+    refreshPresetFlags();
+    return PresetFileResult::changedElsewhere;
 }
 
-void ParamHub::writeCurrentPreset()
+bool ParamHub::isSlotAsSeen (int index) const
+{
+    return paramManager->isSlotAsSeen (configFileName, index);
+}
+
+bool ParamHub::refreshUserPresets()
 {
     const juce::ScopedLock lock (hubLock);
-    const juce::ScopedLock fileLock (configFileLock);
-    paramManager->writeCurrentPreset (configFileName);
+
+    if (! paramManager->refreshUserPresets (configFileName, false))
+        return false;
+
+    refreshPresetFlags();
+    return true;
+}
+
+ParamHub::PresetFileResult ParamHub::storePreset (int index, const juce::String& name)
+{
+    const juce::ScopedLock lock (hubLock);
+    const ConfigFileGuard guard;
+
+    // The slot free when the dialog opened may have been taken by another instance since: the
+    // list follows the file, and the preset goes into a slot that is free now.
+    paramManager->refreshUserPresets (configFileName, false);
+
+    if (! paramManager->isSlotFreeInFile (configFileName, index))
+        index = paramManager->findFreeUserSlot (configFileName);
+
+    if (index < 0)
+        return PresetFileResult::failed;
+
+    return paramManager->storePreset (configFileName, index, name) ? PresetFileResult::done
+                                                                   : PresetFileResult::failed;
+}
+
+ParamHub::PresetFileResult ParamHub::writeCurrentPreset()
+{
+    const juce::ScopedLock lock (hubLock);
+    const ConfigFileGuard guard;
+
+    if (! isSlotAsSeen (paramManager->getCurrentPresetIndex()))
+        return takeChangeElsewhere();
+
+    const bool written = paramManager->writeCurrentPreset (configFileName);
     modified = false;
+    return written ? PresetFileResult::done : PresetFileResult::failed;
 }
 
-void ParamHub::saveAsDefaultPreset()
+ParamHub::PresetFileResult ParamHub::overwriteCurrentPreset (const juce::String& name)
 {
     const juce::ScopedLock lock (hubLock);
-    const juce::ScopedLock fileLock (configFileLock);
-    paramManager->saveAsDefaultPreset (configFileName);
+    const ConfigFileGuard guard;
+    const auto current = paramManager->getCurrentPresetIndex();
+
+    if (current < paramManager->getFirstUserSlot() || current >= paramManager->getBankSize()
+        || ! paramManager->getWorkingSlot (current).isInUse())
+        return PresetFileResult::failed;
+
+    // Checked before the rename: a refused overwrite leaves no rename step behind.
+    if (! isSlotAsSeen (current))
+        return takeChangeElsewhere();
+
+    if (name != getCurrentPresetName())
+        renamePreset (current, name);
+
+    return writeCurrentPreset();
 }
 
-void ParamHub::restoreFactoryDefault()
+ParamHub::PresetFileResult ParamHub::saveAsDefaultPreset()
 {
     const juce::ScopedLock lock (hubLock);
+    const ConfigFileGuard guard;
+
+    if (! isSlotAsSeen (0))
+        return takeChangeElsewhere();
+
+    return paramManager->saveAsDefaultPreset (configFileName) ? PresetFileResult::done
+                                                              : PresetFileResult::failed;
+}
+
+ParamHub::PresetFileResult ParamHub::restoreFactoryDefault()
+{
+    const juce::ScopedLock lock (hubLock);
+    const ConfigFileGuard guard;
+
+    if (! isSlotAsSeen (0))
+        return takeChangeElsewhere();
+
     pushStateStep (PresetValues);
-
-    const juce::ScopedLock fileLock (configFileLock);
-    paramManager->restoreFactoryDefault (configFileName);
+    return paramManager->restoreFactoryDefault (configFileName) ? PresetFileResult::done
+                                                                : PresetFileResult::failed;
 }
 
 void ParamHub::revertCurrentPreset()
@@ -157,17 +227,20 @@ void ParamHub::revertCurrentPreset()
     modified = false;
 }
 
-void ParamHub::deleteCurrentUserPreset()
+ParamHub::PresetFileResult ParamHub::deleteCurrentUserPreset()
 {
     const juce::ScopedLock lock (hubLock);
-    const juce::ScopedLock fileLock (configFileLock);
+    const ConfigFileGuard guard;
 
     const auto current = paramManager->getCurrentPresetIndex();
 
     if (current < paramManager->getFirstUserSlot())
-        return;
+        return PresetFileResult::failed;
 
-    paramManager->markPresetDeleted (configFileName, current);
+    if (! isSlotAsSeen (current))
+        return takeChangeElsewhere();
+
+    const bool deleted = paramManager->markPresetDeleted (configFileName, current);
     revertCurrentPreset();
 
     const auto previous = undoHistory.forgetPreset (current);
@@ -176,6 +249,7 @@ void ParamHub::deleteCurrentUserPreset()
 
     // Another preset is current now: its flags, not those of the deleted one.
     refreshPresetFlags();
+    return deleted ? PresetFileResult::done : PresetFileResult::failed;
 }
 
 void ParamHub::renamePreset (int index, const juce::String& name)
@@ -622,18 +696,22 @@ bool ParamHub::setConfigValue (const juce::String& section, const juce::String& 
 {
     const juce::ScopedLock treeLock (configXmlLock);
 
-    juce::String current;
-
-    if (getConfigAttribute (sharedConfigXml.get(), section, key, current) && current == value)
-        return true;
-
-    // The file lock spans the re-read and the write, so that a preset written directly to the
-    // file in between cannot be overwritten by the tree's older copy.
-    const juce::ScopedLock fileLock (configFileLock);
+    // The guard spans the re-read and the write, so that a preset or a setting written to the
+    // file in between, by this module or any other, cannot be overwritten by an older copy.
+    const ConfigFileGuard guard;
     reloadConfigIfChanged();
 
     if (sharedConfigXml == nullptr)
         return false;
+
+    // Compared with the file as it is now: another writer may have changed the value since. The
+    // tree stands for the file only when it holds the file's bytes (not after a failed load, nor
+    // when the file has gone: then the value is written back).
+    juce::String current;
+
+    if (getConfigAttribute (sharedConfigXml.get(), section, key, current) && current == value
+        && configFile.existsAsFile() && readConfigFileStamp (configFile) == configFileStamp)
+        return true;
 
     setConfigAttribute (*sharedConfigXml, section, key, value);
     const bool written = writeSharedConfig();
@@ -673,7 +751,7 @@ void ParamHub::setValueList (int index, const juce::String& defaultText)
 bool ParamHub::publishValueLists()
 {
     const juce::ScopedLock treeLock (configXmlLock);
-    const juce::ScopedLock fileLock (configFileLock);
+    const ConfigFileGuard guard;
 
     reloadConfigIfChanged();
 

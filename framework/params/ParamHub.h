@@ -58,12 +58,34 @@ public:
     bool selectPreviousPreset();
     bool selectNextPreset();
 
-    void storePreset (int index, const juce::String& name);   // (file)
-    void writeCurrentPreset();                                // (file)
-    void saveAsDefaultPreset();                               // (file)
-    void restoreFactoryDefault();                             // (file)
+    /** What a preset operation on the configuration file came to. */
+    enum class PresetFileResult
+    {
+        done,
+        failed,            // nothing to act on, or the file could not be written (the preset lives in memory)
+        changedElsewhere   // another instance changed that entry: nothing written, the list was read again
+    };
+
+    /**
+        The (file) operations act only on the entry this instance shows: the saved default, the
+        current user preset, or for a new preset a slot that is free in the file. They re-read the
+        file first, under ConfigFileGuard, and when another instance or process has meanwhile
+        changed or replaced that entry they change nothing (changedElsewhere) and read the user
+        presets again. A new preset whose slot was taken meanwhile goes into another free slot.
+    */
+    PresetFileResult storePreset (int index, const juce::String& name);   // (file)
+    PresetFileResult writeCurrentPreset();                                // (file)
+    /** Renames the current user preset when name differs, and writes it (the overwrite dialog). */
+    PresetFileResult overwriteCurrentPreset (const juce::String& name);   // (file)
+    PresetFileResult saveAsDefaultPreset();                               // (file)
+    PresetFileResult restoreFactoryDefault();                             // (file)
     void revertCurrentPreset();
-    void deleteCurrentUserPreset();                           // (file)
+    PresetFileResult deleteCurrentUserPreset();                           // (file)
+
+    /** Reads the user presets again when the file changed since this instance last read them
+        (the preset list or menu is about to open); see ParamManager::refreshUserPresets. True
+        when the list changed. */
+    bool refreshUserPresets();
 
     void renamePreset (int index, const juce::String& name);
     void renameCurrentPreset (const juce::String& name);
@@ -141,7 +163,7 @@ public:
     bool getConfigValueWithFallback (const juce::String& section, const juce::String& key,
                                      const juce::String& fallbackKey, juce::String& out);
 
-    /** Sets a value and saves the file at once (nothing happens when the value is already there).
+    /** Sets a value and saves the file at once (nothing is written when the file already holds it).
         The file is re-read first when another writer changed it. Returns false when the value
         could not be saved (the change then stays in memory only). */
     bool setConfigValue (const juce::String& section, const juce::String& key, const juce::String& value);
@@ -237,6 +259,11 @@ private:
     void recordEditorChange (int index, float oldValue);
     void settleHostChanges();
     void selectABState (bool useB);
+
+    /** After a (file) operation found its entry changed: the list follows the file. */
+    PresetFileResult takeChangeElsewhere();
+    /** Whether slot index still holds, in the file, the preset this instance shows there. */
+    bool isSlotAsSeen (int index) const;
 
     bool writeSharedConfig();
 

@@ -18,6 +18,7 @@ ParamManager::ParamManager (int parameterCount, int slotCount, int userSlotCount
       stateA (parameterCount),
       stateB (parameterCount)
 {
+    seenEntries.resize ((size_t) workingBank.size());
 }
 
 ParamManager::~ParamManager() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/params/ConfigFile.h"
 #include "framework/params/ParamList.h"
 #include "framework/params/PresetBank.h"
 #include "framework/params/PresetSlot.h"
@@ -119,6 +120,57 @@ public:
     /** Result of revertCurrentPreset for slot 0. */
     bool restoreFactoryDefault (const juce::String& configFileName);
 
+    /** What an instance knows of one slot's entry in the configuration file. Entries written by
+        this code carry a random identity, kept when the preset is overwritten or renamed, since
+        another instance may save a new preset of the same name into the same slot. */
+    struct FileEntry
+    {
+        bool present = false;
+        juce::String name;
+        juce::String identity;       // empty for entries of older files
+        juce::uint64 contentHash = 0;
+
+        bool operator== (const FileEntry& other) const noexcept
+        {
+            return present == other.present && name == other.name && identity == other.identity
+                && contentHash == other.contentHash;
+        }
+
+        bool operator!= (const FileEntry& other) const noexcept   { return ! operator== (other); }
+
+        /** The same preset: both absent, or the same name and, unless either has none, the same
+            identity. Changed values do not count. */
+        bool isSamePreset (const FileEntry& other) const noexcept
+        {
+            if (present != other.present)
+                return false;
+
+            return ! present || (name == other.name
+                                 && (identity.isEmpty() || other.identity.isEmpty() || identity == other.identity));
+        }
+    };
+
+    /** Whether the file's entry for slot index (the saved default or a user slot) is still the
+        preset this instance last read or wrote there. A file that cannot be read counts as
+        unchanged: writing it fails on its own. */
+    bool isSlotAsSeen (const juce::String& configFileName, int index) const;
+
+    /** Whether no entry of the file (deleted ones aside) holds slot index's number. */
+    bool isSlotFreeInFile (const juce::String& configFileName, int index) const;
+
+    /**
+        Brings the saved default and the user slots up to the file when it changed since this
+        instance last read it (always with force). Only slots whose entry changed are read again.
+        The live values and A/B states are never touched: the current slot takes the file's
+        entry as its saved form (the preset then shows as modified), and when its entry went, it
+        keeps its name and values but no longer counts as saved (not in use). True when a slot
+        changed.
+    */
+    bool refreshUserPresets (const juce::String& configFileName, bool force);
+
+    /** What this instance last saw of slot index's entry (an absent entry outside the bank). */
+    FileEntry getSeenEntry (int index) const;
+
     //==============================================================================
     // State the hub and the editor read (and, for undo, write back)
 
@@ -170,7 +222,16 @@ private:
     bool bankChanged = false;
     bool presetChanged = true;
 
+    // The saved default and user slots as last read from or written to the file, by slot.
+    std::vector<FileEntry> seenEntries;
+    ConfigFileStamp userPresetStamp;
+
     bool isUserSlot (int index) const noexcept   { return index >= firstUserSlot && index < getBankSize(); }
+    bool isFileSlot (int index) const noexcept   { return index == 0 || isUserSlot (index); }
+
+    /** Reads the file's entries into the saved default and user slots: every one found (initial),
+        or those that changed since they were seen. */
+    bool readUserPresets (const juce::String& configFileName, bool initial);
     bool liveValuesEqual (const PresetSlot& slot) const;
 
     /** Applies slot 0 and makes it current, as saving or restoring the default does. */

@@ -4,6 +4,7 @@
 #include "framework/params/DecimalText.h"
 #include "framework/params/ParamManager.h"
 #include "framework/params/ConfigFile.h"
+#include "framework/params/ConfigFileGuard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,7 @@ namespace
     const char* const numberAttribute = "_No_";
     const char* const deletedAttribute = "_Deleted_";
     const char* const partialAttribute = "_Partial_";
+    const char* const identityAttribute = "_Id_";
 
     // Enough digits for every slot number, too few for an int to overflow.
     constexpr int maxNumberDigits = 9;
@@ -76,6 +78,29 @@ namespace
         }
 
         return name;
+    }
+
+    /** What an instance keeps of an entry (null: none) to know it again. */
+    ParamManager::FileEntry describeEntry (const juce::XmlElement* entry)
+    {
+        ParamManager::FileEntry seen;
+
+        if (entry == nullptr)
+            return seen;
+
+        seen.present = true;
+        seen.name = boundedName (entry->getStringAttribute (nameAttribute));
+        seen.identity = entry->getStringAttribute (identityAttribute);
+        seen.contentHash = (juce::uint64) entry->toString (juce::XmlElement::TextFormat().singleLine()
+                                                                                      .withoutHeader())
+                                              .hashCode64();
+        return seen;
+    }
+
+    /** The presets section of a parsed configuration file, or null. */
+    const juce::XmlElement* findPresets (const std::unique_ptr<juce::XmlElement>& xml)
+    {
+        return xml != nullptr && tagMatches (*xml, configRootTag) ? findFirstChild (*xml, presetsTag) : nullptr;
     }
 
     /** The first "preset" entry of presets that carries number, deleted ones included or not. */
@@ -262,47 +287,134 @@ void ParamManager::loadFactoryPresets (const juce::XmlElement& root)
 
 void ParamManager::loadUserPresets (const juce::String& configFileName)
 {
-    const juce::ScopedLock fileLock (configFileLock);
-    const auto xml = readConfigXmlFile (configFileFor (configFileName));
+    readUserPresets (configFileName, true);
 
-    if (xml == nullptr || ! tagMatches (*xml, configRootTag))
-        return;
-
-    const auto* presets = findFirstChild (*xml, presetsTag);
-
-    if (presets == nullptr)
-        return;
-
-    std::vector<bool> loaded ((size_t) getBankSize(), false);
-
-    for (auto* entry : presets->getChildIterator())
-    {
-        int number = 0;
-
-        if (! tagMatches (*entry, presetTag) || isDeleted (*entry) || ! readPresetNumber (*entry, number))
-            continue;
-
-        // Only the saved default and user slots live in the file; the first entry of a number wins,
-        // as it does for every other operation on the file.
-        const auto index = presetNumberToIndex (number);
-
-        if (! (index == 0 || isUserSlot (index)) || loaded[(size_t) index])
-            continue;
-
-        auto& slot = workingBank[index];
-        slot.setName (boundedName (entry->getStringAttribute (nameAttribute)));
-        readPresetSlot (slot, *entry);
-        slot.setModified (false);
-        loaded[(size_t) index] = true;
-        bankChanged = true;
-    }
-
-    if (currentPresetIndex == 0 && ! loaded.empty() && loaded[0])
+    if (currentPresetIndex == 0 && getBankSize() > 0 && seenEntries[0].present)
     {
         applyPresetSlot (workingBank[0], false, true);
         stateA.copyFrom (workingBank[0]);
         stateB.copyFrom (workingBank[0]);
     }
+}
+
+bool ParamManager::refreshUserPresets (const juce::String& configFileName, bool force)
+{
+    {
+        const juce::ScopedLock fileLock (configFileLock);
+
+        if (! force && readConfigFileStamp (configFileFor (configFileName)) == userPresetStamp)
+            return false;
+    }
+
+    return readUserPresets (configFileName, false);
+}
+
+bool ParamManager::readUserPresets (const juce::String& configFileName, bool initial)
+{
+    const juce::ScopedLock fileLock (configFileLock);
+    ConfigFileStamp stamp;
+    ConfigFileState state;
+    const auto xml = readConfigXmlFile (configFileFor (configFileName), &stamp, &state);
+    userPresetStamp = stamp;
+
+    // A file that is there but cannot be read says nothing about the presets: what is known stays.
+    if (state != ConfigFileState::missing && (xml == nullptr || ! tagMatches (*xml, configRootTag)))
+        return false;
+
+    // Only the saved default and user slots live in the file; the first entry of a number wins,
+    // as it does for every other operation on the file.
+    std::vector<const juce::XmlElement*> entries ((size_t) getBankSize(), nullptr);
+
+    if (const auto* presets = findPresets (xml))
+    {
+        for (auto* entry : presets->getChildIterator())
+        {
+            int number = 0;
+
+            if (! tagMatches (*entry, presetTag) || isDeleted (*entry) || ! readPresetNumber (*entry, number))
+                continue;
+
+            const auto index = presetNumberToIndex (number);
+
+            if (isFileSlot (index) && entries[(size_t) index] == nullptr)
+                entries[(size_t) index] = entry;
+        }
+    }
+
+    bool changed = false;
+
+    for (int index = 0; index < getBankSize(); ++index)
+    {
+        if (! isFileSlot (index))
+            continue;
+
+        const auto* entry = entries[(size_t) index];
+        const auto seen = describeEntry (entry);
+
+        if (initial ? entry == nullptr : seen == seenEntries[(size_t) index])
+            continue;
+
+        seenEntries[(size_t) index] = seen;
+        auto& slot = workingBank[index];
+        changed = true;
+
+        if (entry != nullptr)
+        {
+            // A preset read again starts from the slot's built form, as it did at the first read.
+            if (! initial)
+                slot.copyFrom (storedBank[index]);
+
+            slot.setName (seen.name);
+            readPresetSlot (slot, *entry);
+            slot.setModified (false);
+        }
+        else if (index == currentPresetIndex)
+        {
+            // The preset in use went from the file: its name and values stay, unsaved.
+            slot.setInUse (false);
+        }
+        else
+        {
+            slot.copyFrom (storedBank[index]);
+            slot.setInUse (false);
+        }
+    }
+
+    if (changed)
+        bankChanged = true;
+
+    return changed;
+}
+
+bool ParamManager::isSlotAsSeen (const juce::String& configFileName, int index) const
+{
+    // Factory slots show no entry of the file: there is nothing another instance could replace.
+    if (! isFileSlot (index))
+        return true;
+
+    const juce::ScopedLock fileLock (configFileLock);
+    ConfigFileState state;
+    const auto xml = readConfigXmlFile (configFileFor (configFileName), nullptr, &state);
+
+    if (state != ConfigFileState::missing && (xml == nullptr || ! tagMatches (*xml, configRootTag)))
+        return true;
+
+    const auto* presets = findPresets (xml);
+    const auto* entry = presets != nullptr ? findEntry (*presets, presetIndexToNumber (index), false) : nullptr;
+    return describeEntry (entry).isSamePreset (seenEntries[(size_t) index]);
+}
+
+bool ParamManager::isSlotFreeInFile (const juce::String& configFileName, int index) const
+{
+    const juce::ScopedLock fileLock (configFileLock);
+    const auto xml = readConfigXmlFile (configFileFor (configFileName));
+    const auto* presets = findPresets (xml);
+    return presets == nullptr || findEntry (*presets, presetIndexToNumber (index), false) == nullptr;
+}
+
+ParamManager::FileEntry ParamManager::getSeenEntry (int index) const
+{
+    return isFileSlot (index) ? seenEntries[(size_t) index] : FileEntry();
 }
 
 //==============================================================================
@@ -342,7 +454,10 @@ int ParamManager::findFreeUserSlot (const juce::String& configFileName) const
 
 bool ParamManager::markPresetDeleted (const juce::String& configFileName, int index)
 {
-    const juce::ScopedLock fileLock (configFileLock);
+    if (! isFileSlot (index))
+        return false;
+
+    const ConfigFileGuard guard;
     const auto file = configFileFor (configFileName);
     const auto xml = readConfigXmlFile (file);
     auto* presets = xml != nullptr ? findFirstChild (*xml, presetsTag) : nullptr;
@@ -350,10 +465,20 @@ bool ParamManager::markPresetDeleted (const juce::String& configFileName, int in
     if (presets == nullptr)
         return false;
 
-    if (auto* entry = findEntry (*presets, presetIndexToNumber (index), true))
+    // Only the preset this instance knows in that slot: another one saved there since stays.
+    auto* entry = findEntry (*presets, presetIndexToNumber (index), false);
+
+    if (! describeEntry (entry).isSamePreset (seenEntries[(size_t) index]))
+        return false;
+
+    if (entry != nullptr)
         entry->setAttribute (deletedAttribute, 1);
 
-    return writeConfigXml (file, *xml);
+    if (! writeConfigXml (file, *xml))
+        return false;
+
+    seenEntries[(size_t) index] = {};
+    return true;
 }
 
 bool ParamManager::writeCurrentPreset (const juce::String& configFileName)
@@ -379,22 +504,34 @@ bool ParamManager::writeCurrentPreset (const juce::String& configFileName)
 
     captureCurrentState();
 
-    const juce::ScopedLock fileLock (configFileLock);
+    const ConfigFileGuard guard;
     const auto file = configFileFor (configFileName);
     const auto number = presetIndexToNumber (currentPresetIndex);
 
-    auto fillEntry = [this, &slot] (juce::XmlElement& entry)
+    // Factory slots are not listed from the file, so nothing is kept of what they were written as.
+    FileEntry unlisted;
+    auto& seen = isFileSlot (currentPresetIndex) ? seenEntries[(size_t) currentPresetIndex] : unlisted;
+
+    // Fills entry (a new one when it has no identity yet) and remembers it as seen.
+    auto fillEntry = [this, &slot, &seen] (juce::XmlElement& entry)
     {
+        if (! entry.hasAttribute (identityAttribute))
+            entry.setAttribute (identityAttribute, juce::Uuid().toString());
+
         entry.setAttribute (nameAttribute, slot.getName());
         writePresetSlot (slot, entry, true);
+        return describeEntry (&entry);
     };
 
     auto newEntry = [&] (juce::XmlElement& presets)
     {
         auto* entry = presets.createNewChildElement (presetTag);
         entry->setAttribute (numberAttribute, number);
-        fillEntry (*entry);
+        return fillEntry (*entry);
     };
+
+    FileEntry written;
+    bool saved = false;
 
     if (file.exists())
     {
@@ -409,24 +546,44 @@ bool ParamManager::writeCurrentPreset (const juce::String& configFileName)
         if (presets == nullptr)
             presets = xml->createNewChildElement (presetsTag);
 
-        if (auto* entry = findEntry (*presets, number, true))
-        {
-            if (isDeleted (*entry))
-                entry->setAttribute (deletedAttribute, 0);
+        // Only over the preset this instance knows in that slot (or into a slot it knows free).
+        auto* entry = findEntry (*presets, number, false);
 
-            fillEntry (*entry);
+        if (isFileSlot (currentPresetIndex) && ! describeEntry (entry).isSamePreset (seen))
+            return false;
+
+        if (entry != nullptr)
+        {
+            written = fillEntry (*entry);
+        }
+        else if (auto* deleted = findEntry (*presets, number, true))
+        {
+            // A deleted entry comes back as a new preset, under a new identity.
+            deleted->setAttribute (deletedAttribute, 0);
+            deleted->setAttribute (identityAttribute, juce::Uuid().toString());
+            written = fillEntry (*deleted);
         }
         else
         {
-            newEntry (*presets);
+            written = newEntry (*presets);
         }
 
-        return writeConfigXml (file, *xml);
+        saved = writeConfigXml (file, *xml);
+    }
+    else
+    {
+        if (seen.present)
+            return false;
+
+        juce::XmlElement root (configRootTag);
+        written = newEntry (*root.createNewChildElement (presetsTag));
+        saved = writeConfigXml (file, root);
     }
 
-    juce::XmlElement root (configRootTag);
-    newEntry (*root.createNewChildElement (presetsTag));
-    return writeConfigXml (file, root);
+    if (saved)
+        seen = written;
+
+    return saved;
 }
 
 void ParamManager::reloadCurrentPreset (const juce::String& configFileName)
@@ -448,6 +605,9 @@ void ParamManager::reloadCurrentPreset (const juce::String& configFileName)
         {
             if (const auto* entry = findEntry (*presets, presetIndexToNumber (currentPresetIndex), false))
             {
+                if (isFileSlot (currentPresetIndex))
+                    seenEntries[(size_t) currentPresetIndex] = describeEntry (entry);
+
                 if (slot.setName (boundedName (entry->getStringAttribute (nameAttribute))))
                     bankChanged = true;
 
@@ -489,6 +649,12 @@ bool ParamManager::storePreset (const juce::String& configFileName, int index, c
     if (! isUserSlot (index))
         return false;
 
+    // Only into a slot the file has free: another instance may have saved there meanwhile.
+    const ConfigFileGuard guard;
+
+    if (! isSlotFreeInFile (configFileName, index))
+        return false;
+
     // The live state is taken aside first: putting the slot being left back to its saved form
     // changes the live values, and that slot may be the very one that receives the new preset.
     PresetSlot live (getCount());
@@ -500,6 +666,9 @@ bool ParamManager::storePreset (const juce::String& configFileName, int index, c
         reloadCurrentPreset (configFileName);
 
     auto& slot = workingBank[index];
+
+    // A new preset: whatever this instance showed in the slot before is not overwritten for it.
+    seenEntries[(size_t) index] = {};
 
     for (int i = 0; i < getCount(); ++i)
         slot.setValue (i, live.getValue (i), true);

@@ -68,10 +68,21 @@ void PresetComboBox::mouseDown (const juce::MouseEvent& event)
     if (! isEnabled() || ! event.mods.isRightButtonDown())
         return;
 
+    if (onOpening != nullptr)
+        onOpening();
+
     auto menu = createActionMenu();
     menu.setLookAndFeel (&contextMenuLook);
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this),
                         juce::ModalCallbackFunction::forComponent (menuFinished, this));
+}
+
+void PresetComboBox::showPopup()
+{
+    if (onOpening != nullptr)
+        onOpening();
+
+    juce::ComboBox::showPopup();
 }
 
 void PresetComboBox::menuFinished (int result, PresetComboBox* box)

@@ -52,9 +52,15 @@ public:
 
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
+    /** The list of presets, after onOpening. */
+    void showPopup() override;
 
     /** Receives the chosen id of the preset action menu. */
     std::function<void (int)> onMenuResult;
+
+    /** Called just before the list or the action menu opens: other instances may have changed
+        the user presets since. */
+    std::function<void()> onOpening;
 
     bool resetItemEnabled = false;
     bool currentIsUserSlot = false;

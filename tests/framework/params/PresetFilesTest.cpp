@@ -86,12 +86,13 @@ TEST_F (PresetFiles, UserPresetsRoundTripWithTheirNames)
     const auto* entry = xml->getChildByName ("presets")->getChildElement (0);
     ASSERT_NE (entry, nullptr);
 
-    const char* expectedAttributes[][2] = { { "_No_", "1000" }, { "_Name_", nullptr }, { "Gain", "-4.5" },
-                                            { "Attack", "120" }, { "Mode", "Insane" }, { "Toggle", "Off" },
-                                            { "Knee", "0.33" }, { "Mix", "12.5" } };
-    ASSERT_EQ (entry->getNumAttributes(), 8);
+    const char* expectedAttributes[][2] = { { "_No_", "1000" }, { "_Id_", nullptr }, { "_Name_", nullptr },
+                                            { "Gain", "-4.5" }, { "Attack", "120" }, { "Mode", "Insane" },
+                                            { "Toggle", "Off" }, { "Knee", "0.33" }, { "Mix", "12.5" } };
+    ASSERT_EQ (entry->getNumAttributes(), 9);
+    EXPECT_GE (entry->getStringAttribute ("_Id_").length(), 16) << "a random identity";
 
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 9; ++i)
     {
         EXPECT_EQ (entry->getAttributeName (i), expectedAttributes[i][0]) << i;
 

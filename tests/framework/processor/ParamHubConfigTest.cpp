@@ -1,4 +1,5 @@
 #include "ConfigTestProfile.h"
+#include "helpers/SharedPresetBank.h"
 #include "framework/params/DiscreteParameter.h"
 #include "framework/params/ParamHub.h"
 #include "framework/params/ParamManager.h"
@@ -50,6 +51,29 @@ class ParamHubConfigTest : public ::testing::Test
 protected:
     ConfigTestProfile profile;
     juce::File file { profile.getFile (configName) };
+    juce::File ready { profile.home.getChildFile ("ready") };
+    juce::File go { profile.home.getChildFile ("go") };
+
+    /** Starts vnl_config_writer with these arguments after HOME and waits until it has loaded
+        the file; the test then creates go to let it act. */
+    void startWriter (juce::ChildProcess& other, const juce::StringArray& arguments)
+    {
+        juce::StringArray command { VNL_CONFIG_WRITER_PATH, profile.home.getFullPathName() };
+        command.addArray (arguments);
+        command.addArray ({ ready.getFullPathName(), go.getFullPathName() });
+        ASSERT_TRUE (other.start (command));
+
+        for (int i = 0; i < 2000 && ! ready.exists(); ++i)
+            juce::Thread::sleep (5);
+
+        ASSERT_TRUE (ready.exists()) << other.readAllProcessOutput();
+    }
+
+    /** Waits for the writer that has been let go; true when it finished and succeeded. */
+    static bool writerSucceeded (juce::ChildProcess& other)
+    {
+        return other.waitForProcessToFinish (20000) && other.getExitCode() == 0u;
+    }
 };
 
 TEST_F (ParamHubConfigTest, FreshProfileCreatesFolderAndFileOnTheFirstWrite)
@@ -82,13 +106,26 @@ TEST_F (ParamHubConfigTest, SettingTheSameValueWritesAndCountsNothing)
 {
     ParamHub hub (makeManager(), configName);
     ASSERT_TRUE (hub.setConfigValue ("ui_scale", "scale", "1.25"));
+    hub.reloadConfigIfChanged();   // the re-read of its own write, which counts
     hub.hasConfigChanged();
     ASSERT_FALSE (hub.hasConfigChanged());
 
+    // Every write replaces the file with a new one: the same bytes within the same second still show.
+    const auto identity = file.getFileIdentifier();
+
+    EXPECT_TRUE (hub.setConfigValue ("ui_scale", "scale", "1.25"));
+    EXPECT_EQ (file.getFileIdentifier(), identity) << "nothing written";
+    EXPECT_FALSE (hub.hasConfigChanged()) << "nothing counted";
+}
+
+TEST_F (ParamHubConfigTest, SettingTheSameValueAfterTheFileWentWritesItBack)
+{
+    ParamHub hub (makeManager(), configName);
+    ASSERT_TRUE (hub.setConfigValue ("ui_scale", "scale", "1.25"));
+
     ASSERT_TRUE (file.deleteFile());
     EXPECT_TRUE (hub.setConfigValue ("ui_scale", "scale", "1.25"));
-    EXPECT_FALSE (file.exists()) << "nothing written";
-    EXPECT_FALSE (hub.hasConfigChanged()) << "nothing counted";
+    EXPECT_EQ (attributeInFile (file, "ui_scale", "scale"), "1.25") << "the value set is in the file";
 }
 
 TEST_F (ParamHubConfigTest, EveryHubSeesAChangeOnceAtItsNextCall)
@@ -155,21 +192,15 @@ TEST_F (ParamHubConfigTest, TwoProcessesWritingInTurnLoseNothing)
     juce::String value;
     ASSERT_TRUE (hub.getConfigValue ("a", "k1", value));
 
-    const auto ready = profile.home.getChildFile ("ready");
-    const auto go = profile.home.getChildFile ("go");
     juce::ChildProcess other;
-    ASSERT_TRUE (other.start (juce::StringArray { VNL_CONFIG_WRITER_PATH, profile.home.getFullPathName(),
-                                                  "a", "k2", "1", ready.getFullPathName(), go.getFullPathName() }));
+    startWriter (other, { "a", "k2", "1" });
 
-    for (int i = 0; i < 2000 && ! ready.exists(); ++i)
-        juce::Thread::sleep (5);
-
-    ASSERT_TRUE (ready.exists()) << other.readAllProcessOutput();
+    if (HasFatalFailure())
+        return;
 
     ASSERT_TRUE (hub.setConfigValue ("a", "k1", "1"));
     ASSERT_TRUE (go.create());
-    ASSERT_TRUE (other.waitForProcessToFinish (20000));
-    EXPECT_EQ (other.getExitCode(), 0u);
+    EXPECT_TRUE (writerSucceeded (other));
 
     EXPECT_EQ (attributeInFile (file, "a", "k1"), "1") << "the other process re-read this one's write";
     EXPECT_EQ (attributeInFile (file, "a", "k2"), "1");
@@ -178,6 +209,59 @@ TEST_F (ParamHubConfigTest, TwoProcessesWritingInTurnLoseNothing)
     EXPECT_EQ (attributeInFile (file, "a", "k1"), "1");
     EXPECT_EQ (attributeInFile (file, "a", "k2"), "1") << "this process re-read the other's write";
     EXPECT_EQ (attributeInFile (file, "a", "k3"), "1");
+}
+
+TEST_F (ParamHubConfigTest, AValueEqualToTheStaleCopyIsStillWrittenOverAnotherProcesssChange)
+{
+    // This instance loaded 100 %, another process then stored 150 %; the user picks 100 % here.
+    profile.writeRaw (configName, "<VantrelLabs><ui_scale scale=\"1.0\"/></VantrelLabs>");
+    ParamHub hub (makeManager(), configName);
+    juce::String value;
+    ASSERT_TRUE (hub.getConfigValue ("ui_scale", "scale", value));
+
+    juce::ChildProcess other;
+    startWriter (other, { "ui_scale", "scale", "1.5" });
+
+    if (HasFatalFailure())
+        return;
+
+    ASSERT_TRUE (go.create());
+    ASSERT_TRUE (writerSucceeded (other));
+    ASSERT_EQ (attributeInFile (file, "ui_scale", "scale"), juce::String ("1.5"));
+
+    EXPECT_TRUE (hub.setConfigValue ("ui_scale", "scale", "1.0"));
+    EXPECT_EQ (attributeInFile (file, "ui_scale", "scale"), juce::String ("1.0")) << "the next session must open at 100 %";
+}
+
+TEST_F (ParamHubConfigTest, TwoProcessesSavingUserPresetsAtOnceKeepEveryPreset)
+{
+    constexpr int perProcess = 15;
+    ParamHub hub (sharedbank::makeManager(), configName);
+
+    juce::ChildProcess other;
+    startWriter (other, { "--presets", juce::String (perProcess), "Other " });
+
+    if (HasFatalFailure())
+        return;
+
+    ASSERT_TRUE (go.create());
+    sharedbank::storeNumberedPresets (hub, "This ", perProcess);
+    ASSERT_TRUE (writerSucceeded (other));
+
+    juce::StringArray names;
+    const auto xml = readFile (file);
+    ASSERT_NE (xml, nullptr);
+
+    if (const auto* presets = xml->getChildByName ("presets"))
+        for (const auto* entry : presets->getChildIterator())
+            if (! entry->getBoolAttribute ("_Deleted_"))
+                names.add (entry->getStringAttribute ("_Name_"));
+
+    for (const juce::String prefix : { "This ", "Other " })
+        for (int i = 0; i < perProcess; ++i)
+            EXPECT_TRUE (names.contains (prefix + juce::String (i))) << prefix << i << " is missing";
+
+    EXPECT_EQ (names.size(), 2 * perProcess) << names.joinIntoString (", ");
 }
 
 TEST_F (ParamHubConfigTest, AFileWithAnotherRootIsUsedUnderItsRootAndNotCounted)

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "framework/params/InterModuleLock.h"
+
+/**
+    Spans one read-modify-write of the configuration file: takes configFileLock (this module's
+    threads) and then the data folder's InterModuleLock (other modules and processes). Nested
+    guards of one module share the outer one's lock.
+
+    The wait is bounded (waitLimitMs): a module that hangs while holding the lock must not freeze
+    every other editor. When the lock cannot be had in time, the write goes ahead unguarded, as
+    it always did before the lock existed; the file is still replaced whole, so the worst case is
+    a concurrent change lost, never a damaged file. Never used on the audio thread.
+*/
+class ConfigFileGuard
+{
+public:
+    ConfigFileGuard();
+    ~ConfigFileGuard();
+
+    /** Whether the other modules and processes are locked out (false after a time-out). */
+    bool isHeld() const noexcept;
+
+    static constexpr int waitLimitMs = 2000;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (ConfigFileGuard)
+};
