@@ -15,10 +15,10 @@ ConfigFileGuard::ConfigFileGuard()
 
     if (guardDepth++ == 0)
     {
-        // The lock file sits beside the data folder: make sure the folder's parent exists.
+        // The folder is made here when it is not there yet, as the first load would make it.
         const juce::File folder (getConfigFilePath ({}));
-        folder.getParentDirectory().createDirectory();
-        guardHandle = InterModuleLock::acquire (folder.getFullPathName(), waitLimitMs);
+        folder.createDirectory();
+        guardHandle = InterModuleLock::acquire (folder.getChildFile (lockFileName).getFullPathName(), waitLimitMs);
     }
 }
 

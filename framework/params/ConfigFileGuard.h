@@ -23,6 +23,10 @@ public:
 
     static constexpr int waitLimitMs = 2000;
 
+    /** The lock file in the data folder (Linux): everything the plug-in writes stays in that
+        folder; the folder's export leaves this file out. */
+    static constexpr const char* lockFileName = ".lock";
+
 private:
     JUCE_DECLARE_NON_COPYABLE (ConfigFileGuard)
 };

@@ -16,8 +16,8 @@ namespace InterModuleLock
     using Handle = std::intptr_t;
     constexpr Handle none = -1;
 
-    /** Takes the lock of key (a folder path: its lock file sits beside the folder on Linux),
-        trying until timeoutMs has passed. none when it could not be taken. */
+    /** Takes the lock of key (a file path: the lock file itself on Linux, the name of the mutex
+        on Windows), trying until timeoutMs has passed. none when it could not be taken. */
     Handle acquire (const juce::String& key, int timeoutMs);
 
     /** Lets go of a handle acquire gave; none is ignored. */

@@ -9,9 +9,8 @@ namespace InterModuleLock
 {
     Handle acquire (const juce::String& key, int timeoutMs)
     {
-        // Beside the folder, not in it: the folder's export would otherwise pack the lock file.
-        const auto path = key + ".lock";
-        const int fd = ::open (path.toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        // Never through a link: the lock file is only ever a plain file of ours.
+        const int fd = ::open (key.toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
 
         if (fd < 0)
             return none;

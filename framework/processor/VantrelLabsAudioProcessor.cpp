@@ -416,9 +416,9 @@ bool VantrelLabsAudioProcessor::readHostBypassForBlock() noexcept
     const DeliveryScope delivery (*this);
 
     if (delivery.isOpen())
-        blockBypassed = isHostBypassOn();
+        blockBypassed.store (isHostBypassOn(), std::memory_order_relaxed);
 
-    return blockBypassed;
+    return blockBypassed.load (std::memory_order_relaxed);
 }
 
 //==============================================================================
@@ -777,9 +777,12 @@ void VantrelLabsAudioProcessor::setStateInformation (const void* data, int sizeI
         return;
 
     {
+        // Loads take the hub's lock one after another, so each sees the values the one before
+        // it left, and blocks play the bypass the host had before the load until it is done.
         const StateWriteScope writing (*this);
         const juce::ScopedLock sl (hub.getLock());
         const int count = hub.getParameterCount();
+        blockBypassed.store (isHostBypassOn(), std::memory_order_relaxed);
 
         // A value the load leaves as it was is not handed to the DSP again (unless it was still
         // on its way there): loading the current state changes nothing that plays.

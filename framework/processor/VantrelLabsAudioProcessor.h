@@ -332,7 +332,7 @@ private:
     std::atomic<int> stateWriters { 0 };
     std::atomic<int> deliveriesUnderway { 0 };
     std::atomic<bool> wholeDeliveryPending { false };
-    bool blockBypassed = false;   // the host's bypass as the audio thread last took it
+    std::atomic<bool> blockBypassed { false };   // the host's bypass as blocks play it
 
     class DeliveryScope;
     class StateWriteScope;

@@ -2,6 +2,7 @@
 
 #include "framework/editor/DesktopOpener.h"
 #include "framework/params/ConfigFile.h"
+#include "framework/params/ConfigFileGuard.h"
 #include "framework/processor/VantrelLabsAudioProcessor.h"
 
 #include <memory>
@@ -155,7 +156,8 @@ namespace
         return out.getStatus().wasOk();
     }
 
-    /** The files below folder, at any depth, links left out (and not entered). */
+    /** The files below folder, at any depth, links left out (and not entered), and the lock file
+        that instances use while they write the configuration (it belongs to no package). */
     void collectFiles (const juce::File& folder, juce::Array<juce::File>& files)
     {
         for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories,
@@ -168,7 +170,7 @@ namespace
 
             if (file.isDirectory())
                 collectFiles (file, files);
-            else
+            else if (file.getFileName() != ConfigFileGuard::lockFileName)
                 files.add (file);
         }
     }

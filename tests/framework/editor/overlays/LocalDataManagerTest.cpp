@@ -1,6 +1,7 @@
 #include "LocalDataTestSupport.h"
 
 #include "framework/editor/overlays/LocalDataManager.h"
+#include "framework/params/ConfigFileGuard.h"
 
 using ImportResult = LocalDataManager::ImportResult;
 using ExportResult = LocalDataManager::ExportResult;
@@ -319,6 +320,8 @@ TEST_F (LocalDataManagerTest, ExportPacksEveryFileUncompressedUnderItsRelativePa
     ldtest::writeLiveData (live(), "mine");
     ldtest::writeFile (live().getChildFile ("Presets/Deep/Deeper/bass.xml"), "<preset name=\"bass\"/>");
     live().getChildFile ("Empty").createDirectory();
+    // The lock file instances hold while they write the configuration is no data of the user's.
+    ldtest::writeFile (live().getChildFile (ConfigFileGuard::lockFileName), "");
     const auto linkTarget = ldtest::writeFile (outside.getChildFile ("secret.txt"), "outside");
     ASSERT_TRUE (juce::File::createSymbolicLink (live().getChildFile ("link.conf"), linkTarget.getFullPathName(), true));
     const auto target = outside.getChildFile ("export.zip");
