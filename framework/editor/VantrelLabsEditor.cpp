@@ -465,13 +465,16 @@ void VantrelLabsEditor::showInfoBanner (juce::uint32 argb, const juce::String& t
     bannerKind = restartAdvice;
 }
 
-void VantrelLabsEditor::showPresetListChangedNotice()
+juce::String VantrelLabsEditor::getCaptionLanguage() const
 {
-    // In the language the product's editor shows its captions in.
     juce::String language;
     hub->getConfigValue (keys::languageSection, keys::languageKey, language);
+    return language == "ru" ? language : juce::String ("en");
+}
 
-    const auto text = language == "ru"
+void VantrelLabsEditor::showPresetListChangedNotice()
+{
+    const auto text = getCaptionLanguage() == "ru"
         ? juce::String::fromUTF8 ("\xd0\xa1\xd0\xbf\xd0\xb8\xd1\x81\xd0\xbe\xd0\xba \xd0\xbf\xd1\x80\xd0\xb5\xd1\x81\xd0\xb5\xd1\x82\xd0\xbe\xd0\xb2 "
                                   "\xd0\xb8\xd0\xb7\xd0\xbc\xd0\xb5\xd0\xbd\xd1\x91\xd0\xbd \xd0\xb2 \xd0\xb4\xd1\x80\xd1\x83\xd0\xb3\xd0\xbe\xd0\xbc "
                                   "\xd1\x8d\xd0\xba\xd0\xb7\xd0\xb5\xd0\xbc\xd0\xbf\xd0\xbb\xd1\x8f\xd1\x80\xd0\xb5. "

@@ -87,6 +87,9 @@ public:
     virtual void updateControlStates();
     virtual void applySliderMode (int sliderMode, int sensitivity, int incrementMode);
     virtual void handleMenuResult (int menuItemId);
+    /** The language the window shows its captions in, "en" or "ru": the editor's own notices
+        follow it. By default the one the configuration names. */
+    virtual juce::String getCaptionLanguage() const;
     /** A known action from one of our overlays; openDialogOverlay is the open dialog's content
         (nullptr when none), for actions that may only come from a dialog of one class. */
     virtual void handleOverlayAction (OverlayActions::Action action, WindowOverlay* openDialogOverlay);

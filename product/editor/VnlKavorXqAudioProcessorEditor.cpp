@@ -1,5 +1,6 @@
 #include "product/editor/VnlKavorXqAudioProcessorEditor.h"
 
+#include "framework/editor/EditorConfigKeys.h"
 #include "framework/editor/ParamManagerComponent.h"
 #include "framework/editor/lookandfeel/SharedFonts.h"
 #include "framework/editor/overlays/HelpRegion.h"
@@ -270,7 +271,7 @@ VnlKavorXqAudioProcessorEditor::VnlKavorXqAudioProcessorEditor (VnlKavorXqAudioP
     createMeterGroup();
 
     juce::String stored;
-    getHub()->getConfigValue ("language", "lang", stored);
+    getHub()->getConfigValue (EditorConfigKeys::languageSection, EditorConfigKeys::languageKey, stored);
     setLanguage (stored == "ru" ? 1 : 0);
 
     createCaptions();
@@ -1131,7 +1132,7 @@ void VnlKavorXqAudioProcessorEditor::handleMenuResult (int menuItemId)
     {
         const bool russian = menuItemId == russianMenuId;
         setLanguage (russian ? 1 : 0);
-        getHub()->setConfigValue ("language", "lang", russian ? "ru" : "en");
+        getHub()->setConfigValue (EditorConfigKeys::languageSection, EditorConfigKeys::languageKey, russian ? "ru" : "en");
     }
 
     handleMeterMenuResult (menuItemId);

@@ -89,6 +89,7 @@ public:
     /** 0 English, 1 Russian: writes every caption, button text and meter text. */
     void setLanguage (int newLanguage);
     int getLanguage() const noexcept   { return language; }
+    juce::String getCaptionLanguage() const override   { return language == 1 ? "ru" : "en"; }
 
     /** Menu ids of the language items. */
     static constexpr int englishMenuId = 9000;

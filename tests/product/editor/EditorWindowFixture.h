@@ -33,4 +33,17 @@ protected:
     }
 
     ParamHub& hub()   { return processor->getHub(); }
+
+    /** Writes a picture of c to name in the window snapshots' folder, for a person to look at. */
+    static void writeSnapshot (juce::Component& c, const juce::String& name)
+    {
+        const auto folder = juce::File (KAVOR_WINDOW_SNAPSHOT_DIR);
+        folder.createDirectory();
+        const auto image = c.createComponentSnapshot (c.getLocalBounds());
+        const auto file = folder.getChildFile (name);
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+    }
 };

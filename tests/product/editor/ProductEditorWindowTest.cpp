@@ -53,22 +53,6 @@ namespace
         return nullptr;
     }
 
-    juce::File snapshotFile (const juce::String& name)
-    {
-        const auto folder = juce::File (KAVOR_WINDOW_SNAPSHOT_DIR);
-        folder.createDirectory();
-        return folder.getChildFile (name);
-    }
-
-    void writeSnapshot (juce::Component& c, const juce::String& name)
-    {
-        const auto image = c.createComponentSnapshot (c.getLocalBounds());
-        const auto file = snapshotFile (name);
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-    }
 }
 
 TEST_F (EditorWindowTest, EverySliderIsBoundToItsParameter)

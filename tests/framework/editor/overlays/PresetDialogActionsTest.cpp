@@ -231,6 +231,65 @@ TEST_F (PresetDialogActionsTest, TheDeleteDialogDeletesOnlyThePresetItWasOpenedF
     EXPECT_FALSE (fileEntry (userNumberBase + 1)->deleted);
 }
 
+TEST_F (PresetDialogActionsTest, AnEntryAnotherInstanceReplacedIsLeftAloneAndTheUserIsTold)
+{
+    // This editor shows "X" in the first user slot. Another instance (a second track's) deletes
+    // "X" and saves "Y", which takes the freed slot; confirming the dialog here must not touch "Y".
+    struct Case
+    {
+        const char* label;
+        int menuItem;
+        std::function<juce::Button& (WindowOverlay&)> confirmButton;
+    };
+
+    const Case cases[] = {
+        { "delete", 4, [] (WindowOverlay& o) -> juce::Button& { return dynamic_cast<DeleteUserPresetOverlay&> (o).confirmButton; } },
+        { "overwrite", 3, [] (WindowOverlay& o) -> juce::Button& { return dynamic_cast<OverwriteUserPresetOverlay&> (o).confirmButton; } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        profile.getFile ("VNL Kavor XQ.conf").deleteFile();
+        hub.selectPreset (0);
+        hub.refreshUserPresets();
+        setGain (1.0);
+        ASSERT_EQ (hub.storePreset (firstUser, "X"), ParamHub::PresetFileResult::done);
+
+        {
+            EditorTestProcessor other;
+            auto& otherHub = other.getHub();
+            otherHub.selectPreset (firstUser);
+            ASSERT_EQ (otherHub.getCurrentPresetName(), "X");
+            ASSERT_EQ (otherHub.deleteCurrentUserPreset(), ParamHub::PresetFileResult::done);
+            ASSERT_EQ (otherHub.storePreset (firstUser, "Y"), ParamHub::PresetFileResult::done);
+        }
+
+        const auto before = fileEntry (userNumberBase);
+        ASSERT_TRUE (before.has_value());
+        ASSERT_EQ (before->name, "Y");
+        ASSERT_EQ (bank.getWorkingSlot (firstUser).getName(), "X") << "this instance has not looked at the file since";
+
+        setGain (7.0);
+        auto* dialog = open<WindowOverlay> (c.menuItem);
+        ASSERT_NE (dialog, nullptr);
+        ASSERT_TRUE (confirm (c.confirmButton (*dialog)));
+
+        const auto after = fileEntry (userNumberBase);
+        ASSERT_TRUE (after.has_value());
+        EXPECT_EQ (after->name, "Y");
+        EXPECT_FALSE (after->deleted);
+        EXPECT_EQ (after->gain, before->gain) << "the other instance's values were overwritten";
+
+        auto* banner = editor.getInfoBanner();
+        ASSERT_NE (banner, nullptr) << "the user was not told";
+        EXPECT_EQ (banner->getText(), "The preset list was changed in another instance. The list has been updated.");
+        EXPECT_EQ (bank.getWorkingSlot (firstUser).getName(), "Y") << "the list does not show the file's preset";
+        EXPECT_NEAR (gain(), 7.0, 1.0e-4) << "the live values must stay as the user set them";
+        editor.hideInfoBanner();
+    }
+}
+
 TEST_F (PresetDialogActionsTest, NoFreeUserSlotShowsTheNoticeInstead)
 {
     EXPECT_EQ (VantrelLabsEditor::getUserPresetCount (hub), proctest::userSlotCount);
