@@ -1,0 +1,99 @@
+// A host's threads around a state load: the audio thread processes blocks (delivering changes
+// between slices), a host thread loads states, and host automation writes a parameter on a third
+// thread. ThreadSanitizer checks every access; the test checks that the DSP only ever held whole
+// states and that the host's and the DSP's value of the automated parameter end up one value.
+
+#include "framework/processor/ConfigTestProfile.h"
+#include "framework/processor/TestProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace
+{
+    constexpr int extraParameters = 8;
+
+    class WholeStateProcessor : public proctest::TestProcessor
+    {
+    public:
+        WholeStateProcessor() : TestProcessor (proctest::Options { extraParameters, {} }) {}
+
+        void parameterChanged (int index) override
+        {
+            TestProcessor::parameterChanged (index);
+
+            if (index >= proctest::baseParameterCount)
+                dspValues[(size_t) (index - proctest::baseParameterCount)] = getHub().getParameter (index)->getValue();
+        }
+
+        void processDoubleBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi, bool bypassed) override
+        {
+            TestProcessor::processDoubleBlock (buffer, midi, bypassed);
+
+            for (const auto value : dspValues)
+                if (value != dspValues[0])
+                    ++mixedBlocks;
+        }
+
+        std::atomic<int> mixedBlocks { 0 };
+
+    private:
+        std::array<double, extraParameters> dspValues {};
+    };
+
+    juce::MemoryBlock stateWith (double extra)
+    {
+        WholeStateProcessor source;
+
+        for (int i = 0; i < extraParameters; ++i)
+            source.getHub().getParameter (proctest::baseParameterCount + i)->setValue (extra, true);
+
+        juce::MemoryBlock state;
+        source.getStateInformation (state);
+        return state;
+    }
+}
+
+TEST (StateLoadConcurrencyTest, LoadsAudioAndAutomationOnTheirOwnThreads)
+{
+    ConfigTestProfile profile;
+    WholeStateProcessor processor;
+    processor.setRateAndBufferSizeDetails (48000.0, 256);
+    processor.prepareToPlay (48000.0, 256);
+
+    const juce::MemoryBlock states[] = { stateWith (0.0), stateWith (1.0) };
+    std::atomic<bool> running { true };
+
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<double> buffer (4, 256);
+        juce::MidiBuffer midi;
+
+        while (running.load())
+        {
+            buffer.clear();
+            const juce::ScopedLock lock (processor.getCallbackLock());
+            processor.processBlock (buffer, midi);
+        }
+    });
+
+    std::thread automation ([&]
+    {
+        for (int i = 0; running.load(); ++i)
+            processor.getHub().setValueFromHost (proctest::mix, (float) (i % 10) / 10.0f);
+    });
+
+    for (int i = 0; i < 60; ++i)
+        processor.setStateInformation (states[i % 2].getData(), (int) states[i % 2].getSize());
+
+    running.store (false);
+    audio.join();
+    automation.join();
+
+    EXPECT_EQ (processor.mixedBlocks.load(), 0);
+
+    const auto* mix = processor.getHub().getParameter (proctest::mix);
+    EXPECT_EQ (mix->getNormalisedValue(), mix->convertTo0to1 (mix->getValue()));
+}
