@@ -131,6 +131,54 @@ TEST_F (ProductTest, StateRoundTripCarriesTheSeedToTheEngines)
     EXPECT_EQ (saved, again);
 }
 
+TEST_F (ProductTest, AStateLoadedWhileTheHostPlaysReachesEveryEngineStageAtOnce)
+{
+    // A state that changes a setting of nearly every stage. While the host plays, one delivery
+    // hands over a portion of the pending changes; a state must not arrive that way: right after
+    // the load every stage has its new setting (nothing processes at this moment), and the first
+    // block plays them all.
+    auto source = make();
+    const std::pair<int, double> changes[] = {
+        { Threshold, -30.0 }, { DualStage, 1.0 }, { SecondaryAttack, 100.0 }, { MidEQOn, 1.0 }, { MidEQ, 6.0 },
+        { LimOn, 1.0 }, { Limiter, -6.0 }, { LoFi, 1.0 }, { Output, -6.0 }, { StereoLinkCrossover, 3000.0 },
+        { SidechainMode, 1.0 }, { DeltaMode, 1.0 }
+    };
+
+    for (const auto& [index, value] : changes)
+        setParameter (*source, index, value);
+
+    juce::MemoryBlock state;
+    source->getStateInformation (state);
+
+    auto processor = make();
+    processor->setRateAndBufferSizeDetails (48000.0, 256);
+    processor->prepareToPlay (48000.0, 256);
+    ASSERT_TRUE (processor->isHostAudioRunning());
+    auto& router = processor->getRouter();
+    router.clear();
+
+    processor->setStateInformation (state.getData(), (int) state.getSize());
+
+    // The engine takes gains as factors and times in seconds.
+    const auto gain = [] (double decibels) { return std::pow (10.0, decibels / 20.0); };
+
+    struct Expected { const char* call; size_t argument; double value; };
+    const Expected expected[] = {
+        { "setCurve", 2, gain (-30.0) }, { "setDualStage", 0, 1.0 }, { "setDualStage", 1, 0.1 },
+        { "setMidEq", 0, gain (6.0) }, { "setLimiter", 0, gain (-6.0) }, { "setLimiter", 1, 1.0 },
+        { "setLoFi", 0, 1.0 }, { "setGains", 3, gain (-6.0) }, { "setSidechainMode", 0, 1.0 }, { "setDelta", 0, 1.0 }
+    };
+
+    for (const auto& e : expected)
+    {
+        const auto call = router.last (e.call);
+        ASSERT_GT (call.size(), e.argument) << e.call << " was not called with the state";
+        EXPECT_NEAR (call[e.argument], e.value, 1.0e-9) << e.call << " argument " << e.argument;
+    }
+
+    EXPECT_EQ (countDspBits (*processor), 0) << "changes of the state still wait for the rotation";
+}
+
 TEST_F (ProductTest, ASeedFromTheStateIsLimitedToTheRangeSeedsAreDrawnFrom)
 {
     struct Case
