@@ -44,6 +44,7 @@ void ParamHub::refreshPresetFlags()
 //==============================================================================
 void ParamHub::resetToDefaults()
 {
+    const DeliveryGate::WriteScope writing (deliveryGate);
     const juce::ScopedLock lock (hubLock);
     paramManager->resetToStoredBank();
 
@@ -53,6 +54,7 @@ void ParamHub::resetToDefaults()
 
 void ParamHub::selectPreset (int index)
 {
+    const DeliveryGate::WriteScope writing (deliveryGate);
     const juce::ScopedLock lock (hubLock);
 
     // A slot the bank does not have would only leave an undo step that changes nothing.
@@ -77,6 +79,7 @@ void ParamHub::selectPresetIfUsed (int index)
 
 bool ParamHub::selectPreviousPreset()
 {
+    const DeliveryGate::WriteScope writing (deliveryGate);
     const juce::ScopedLock lock (hubLock);
     pushStateStep (PresetChange);
 
@@ -92,6 +95,7 @@ bool ParamHub::selectPreviousPreset()
 
 bool ParamHub::selectNextPreset()
 {
+    const DeliveryGate::WriteScope writing (deliveryGate);
     const juce::ScopedLock lock (hubLock);
     pushStateStep (PresetChange);
 
@@ -193,6 +197,7 @@ ParamHub::PresetFileResult ParamHub::saveAsDefaultPreset()
 
 ParamHub::PresetFileResult ParamHub::restoreFactoryDefault()
 {
+    const DeliveryGate::WriteScope writing (deliveryGate);
     const juce::ScopedLock lock (hubLock);
     const ConfigFileGuard guard;
 
@@ -206,6 +211,7 @@ ParamHub::PresetFileResult ParamHub::restoreFactoryDefault()
 
 void ParamHub::revertCurrentPreset()
 {
+    const DeliveryGate::WriteScope writing (deliveryGate);
     const juce::ScopedLock lock (hubLock);
     pushStateStep (PresetValues);
 
@@ -229,6 +235,7 @@ void ParamHub::revertCurrentPreset()
 
 ParamHub::PresetFileResult ParamHub::deleteCurrentUserPreset()
 {
+    const DeliveryGate::WriteScope writing (deliveryGate);
     const juce::ScopedLock lock (hubLock);
     const ConfigFileGuard guard;
 
@@ -320,6 +327,7 @@ void ParamHub::exportCurrentValues (juce::XmlElement& element) const
 
 void ParamHub::applyExportedValues (const juce::XmlElement& element)
 {
+    const DeliveryGate::WriteScope writing (deliveryGate);
     const juce::ScopedLock lock (hubLock);
     pushStateStep (PresetValues);
     paramManager->applyExportedValues (element);
@@ -329,6 +337,7 @@ void ParamHub::applyExportedValues (const juce::XmlElement& element)
 //==============================================================================
 void ParamHub::selectABState (bool useB)
 {
+    const DeliveryGate::WriteScope writing (deliveryGate);
     const juce::ScopedLock lock (hubLock);
 
     // Also when that state is already selected: the user pressed the button.
@@ -343,6 +352,7 @@ void ParamHub::selectB()   { selectABState (true); }
 
 void ParamHub::copyAToB()
 {
+    const DeliveryGate::WriteScope writing (deliveryGate);
     const juce::ScopedLock lock (hubLock);
     pushStateStep (CopyAToB);
     paramManager->copyAToB();
@@ -351,6 +361,7 @@ void ParamHub::copyAToB()
 
 void ParamHub::copyBToA()
 {
+    const DeliveryGate::WriteScope writing (deliveryGate);
     const juce::ScopedLock lock (hubLock);
     pushStateStep (CopyBToA);
     paramManager->copyBToA();
@@ -459,6 +470,7 @@ void ParamHub::setValueFromEditor (int index, float normalised)
 //==============================================================================
 bool ParamHub::undo()
 {
+    const DeliveryGate::WriteScope writing (deliveryGate);
     const juce::ScopedLock lock (hubLock);
 
     if (! undoHistory.undo (*paramManager))
@@ -471,6 +483,7 @@ bool ParamHub::undo()
 
 bool ParamHub::redo()
 {
+    const DeliveryGate::WriteScope writing (deliveryGate);
     const juce::ScopedLock lock (hubLock);
 
     if (! undoHistory.redo (*paramManager))
@@ -490,6 +503,7 @@ UndoStep ParamHub::captureStepState (int kind, int parameterIndex,
 
 void ParamHub::applyUndoStep (const UndoStep& step)
 {
+    const DeliveryGate::WriteScope writing (deliveryGate);
     const juce::ScopedLock lock (hubLock);
     UndoHistory::applyUndoStep (step, *paramManager);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/params/DeliveryGate.h"
 #include "framework/params/UndoHistory.h"
 
 #include <juce_core/juce_core.h>
@@ -23,6 +24,10 @@ class Parameter;
     configuration operations take configXmlLock (and configFileLock inside it), never the hub lock.
     Lock order everywhere: hub lock, then configXmlLock, then configFileLock.
 
+    Every operation that sets several values from one action (presets, A/B, undo and redo, a pasted
+    state, the reset of a state load) writes inside a DeliveryGate::WriteScope, taken before the hub
+    lock: the DSP then receives those values all at once, never a mix of old and new.
+
     Never locked: the by-index accessors (values, texts, change bits), setValueFromHost (host
     automation arrives on the audio thread, which must not wait for a preset write) and the flag
     readers that find no host change pending. Parameter values and change words are atomics, so
@@ -43,6 +48,9 @@ public:
     const juce::CriticalSection& getLock() const noexcept   { return hubLock; }
 
     int getParameterCount() const noexcept;
+
+    /** The exclusion between writes of several values and the deliveries to the DSP. */
+    DeliveryGate& getDeliveryGate() noexcept          { return deliveryGate; }
 
     //==============================================================================
     // Presets and A/B states (locked; (file) ones also take configFileLock)
@@ -232,6 +240,7 @@ public:
 
 private:
     std::unique_ptr<ParamManager> paramManager;
+    DeliveryGate deliveryGate;
     juce::CriticalSection hubLock;
     juce::String configFileName;
     juce::File configFile;

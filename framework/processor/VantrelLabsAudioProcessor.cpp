@@ -274,65 +274,6 @@ VantrelLabsAudioProcessor::~VantrelLabsAudioProcessor()
 }
 
 //==============================================================================
-// Every path that hands the DSP values runs inside a DeliveryScope; a state load writes inside a
-// StateWriteScope. Each side announces itself before it looks at the other (sequentially
-// consistent atomics), so a delivery either sees the load and skips, or the load sees the
-// delivery and waits for it to end: no delivery ever reads a value the load is writing.
-
-class VantrelLabsAudioProcessor::DeliveryScope
-{
-public:
-    explicit DeliveryScope (VantrelLabsAudioProcessor& p) noexcept : processor (p)
-    {
-        processor.deliveriesUnderway.fetch_add (1);
-        open = processor.stateWriters.load() == 0;
-
-        if (! open)
-            processor.deliveriesUnderway.fetch_sub (1);
-    }
-
-    ~DeliveryScope()
-    {
-        if (open)
-            processor.deliveriesUnderway.fetch_sub (1);
-    }
-
-    bool isOpen() const noexcept   { return open; }
-
-private:
-    VantrelLabsAudioProcessor& processor;
-    bool open = false;
-
-    JUCE_DECLARE_NON_COPYABLE (DeliveryScope)
-};
-
-class VantrelLabsAudioProcessor::StateWriteScope
-{
-public:
-    explicit StateWriteScope (VantrelLabsAudioProcessor& p) noexcept : processor (p)
-    {
-        processor.stateWriters.fetch_add (1);
-
-        // Only a delivery already under way is waited for (one portion of changes at most); the
-        // audio thread itself never waits for a load.
-        while (processor.deliveriesUnderway.load() != 0)
-            std::this_thread::yield();
-    }
-
-    ~StateWriteScope()
-    {
-        // Asked for before deliveries resume, so that the first of them hands over everything.
-        processor.wholeDeliveryPending.store (true);
-        processor.stateWriters.fetch_sub (1);
-    }
-
-private:
-    VantrelLabsAudioProcessor& processor;
-
-    JUCE_DECLARE_NON_COPYABLE (StateWriteScope)
-};
-
-//==============================================================================
 const juce::String VantrelLabsAudioProcessor::getName() const
 {
     return productName;
@@ -341,24 +282,47 @@ const juce::String VantrelLabsAudioProcessor::getName() const
 void VantrelLabsAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
     updateInstanceNameFromHost();
-
-    prepared.store (false);
-    currentSampleRate.store (sampleRate);
-    hub.setSampleRate (sampleRate);
     readAlwaysHighestQuality (false);
-    sliceCounter = 0;
 
-    // The host calls this off the audio thread: the only place the float entry's buffer grows.
-    reserveFloatEntryBuffer (juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels()),
-                             juce::jmax (maximumExpectedSamplesPerBlock, sliceLength));
+    // A rate of 0, below 0, NaN or infinity would fill every filter of the engine with NaN: until
+    // a real rate comes, the processor stays as unprepared as after releaseResources (silence).
+    if (! isUsableSampleRate (sampleRate))
+    {
+        releaseResources();
+        return;
+    }
 
-    preparedWithEditorOpen.store (getActiveEditor() != nullptr);
-    prepared.store (true);
+    {
+        // The engine is rebuilt while no block runs (the callback lock), no state or preset is
+        // being written and no other delivery runs (the gate): a load or program change on another
+        // thread either ends before the values are read here, or waits and then reaches the
+        // engine whole, after it.
+        const juce::ScopedLock sl (getCallbackLock());
+        const DeliveryGate::PreparationScope preparing (hub.getDeliveryGate());
+
+        prepared.store (false);
+        currentSampleRate.store (sampleRate);
+        hub.setSampleRate (sampleRate);
+        sliceCounter = 0;
+
+        // The host calls this off the audio thread: the only place the float entry's buffer grows.
+        reserveFloatEntryBuffer (juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels()),
+                                 juce::jmax (maximumExpectedSamplesPerBlock, sliceLength));
+
+        preparedWithEditorOpen.store (getActiveEditor() != nullptr);
+        prepareDsp (sampleRate, maximumExpectedSamplesPerBlock);
+        prepared.store (true);
+    }
 
     if (reportsLatencyWithoutEditor)
         latencyReporter.startTimer (latencyPollMilliseconds);
 
     suspendProcessing (false);
+}
+
+bool VantrelLabsAudioProcessor::isUsableSampleRate (double sampleRate) noexcept
+{
+    return std::isfinite (sampleRate) && sampleRate > 0.0;
 }
 
 void VantrelLabsAudioProcessor::releaseResources()
@@ -413,7 +377,7 @@ bool VantrelLabsAudioProcessor::isHostBypassOn() const noexcept
 bool VantrelLabsAudioProcessor::readHostBypassForBlock() noexcept
 {
     // While a state load writes its values, blocks keep the bypass the blocks before it had.
-    const DeliveryScope delivery (*this);
+    const DeliveryGate::DeliveryScope delivery (hub.getDeliveryGate());
 
     if (delivery.isOpen())
         blockBypassed.store (isHostBypassOn(), std::memory_order_relaxed);
@@ -507,7 +471,7 @@ void VantrelLabsAudioProcessor::processDoubleBlock (juce::AudioBuffer<double>&, 
 bool VantrelLabsAudioProcessor::deliverLoadedState()
 {
     // A loaded state arrives whole, at this one slice boundary (or in this one delivery).
-    if (! wholeDeliveryPending.exchange (false))
+    if (! hub.getDeliveryGate().takeWholeDelivery())
         return false;
 
     deliverEveryPendingChange();
@@ -557,7 +521,7 @@ void VantrelLabsAudioProcessor::applyParameterChangesForSlice (int numSamples) n
 
     sliceCounter = (juce::int32) counter;
 
-    const DeliveryScope delivery (*this);
+    const DeliveryGate::DeliveryScope delivery (hub.getDeliveryGate());
 
     if (! delivery.isOpen() || deliverLoadedState())
         return;
@@ -580,7 +544,7 @@ void VantrelLabsAudioProcessor::applyPendingParameterChanges()
     if (hasRemoteEndpoint())
         return;
 
-    const DeliveryScope delivery (*this);
+    const DeliveryGate::DeliveryScope delivery (hub.getDeliveryGate());
 
     if (! delivery.isOpen() || deliverLoadedState())
         return;
@@ -622,7 +586,7 @@ void VantrelLabsAudioProcessor::applyAllPendingParameterChanges()
         return;
 
     const juce::ScopedLock sl (getCallbackLock());
-    const DeliveryScope delivery (*this);
+    const DeliveryGate::DeliveryScope delivery (hub.getDeliveryGate());
 
     if (! delivery.isOpen() || deliverLoadedState())
         return;
@@ -657,7 +621,7 @@ void VantrelLabsAudioProcessor::sendChangedParametersToHost()
 {
     {
         const juce::ScopedLock sl (getCallbackLock());
-        const DeliveryScope delivery (*this);
+        const DeliveryGate::DeliveryScope delivery (hub.getDeliveryGate());
 
         if (delivery.isOpen())
             applyMetaParameterChanges();
@@ -779,7 +743,7 @@ void VantrelLabsAudioProcessor::setStateInformation (const void* data, int sizeI
     {
         // Loads take the hub's lock one after another, so each sees the values the one before
         // it left, and blocks play the bypass the host had before the load until it is done.
-        const StateWriteScope writing (*this);
+        const DeliveryGate::WriteScope writing (hub.getDeliveryGate());
         const juce::ScopedLock sl (hub.getLock());
         const int count = hub.getParameterCount();
         blockBypassed.store (isHostBypassOn(), std::memory_order_relaxed);

@@ -126,6 +126,9 @@ public:
     /** Every pending change once, under a blocking hold of the host callback lock. */
     void applyAllPendingParameterChanges();
 
+    /** Whether a host's sample rate is one the DSP can run at (finite and above 0). */
+    static bool isUsableSampleRate (double sampleRate) noexcept;
+
     /** Try-lock delivery, then updateHostDisplay. */
     void flushParameterChanges();
 
@@ -256,6 +259,15 @@ protected:
         the DSP whatever that changed, so that it arrives together with the values. */
     virtual void extraStateRestored() {}
 
+    /** Called by prepareToPlay under the host callback lock, while no state or preset is being
+        written and no other delivery runs: a product rebuilds its DSP for the rate here and hands
+        it every pending change (deliverEveryPendingChange). Nothing here may call the host. */
+    virtual void prepareDsp (double /*sampleRate*/, int /*maximumExpectedSamplesPerBlock*/) {}
+
+    /** Every pending change, in up to maxDeliveryPasses passes (for the changes the deliveries
+        mark themselves). Only inside a delivery: the audio thread's, or prepareDsp. */
+    void deliverEveryPendingChange();
+
 private:
     ParamHub hub;
     GlobalParamList preferences;
@@ -325,21 +337,10 @@ private:
     std::atomic<bool> programChangeToShow { false };
     HostValueNotifier hostValueNotifier { *this };
 
-    // A state load writes its values while no delivery hands the DSP anything; they then reach
-    // it all at one slice boundary, so that the DSP never plays the reset a load starts with, nor
-    // a set that is part old and part new. Deliveries only ever skip (the audio thread never
-    // waits); a load waits for the delivery already under way to finish.
-    std::atomic<int> stateWriters { 0 };
-    std::atomic<int> deliveriesUnderway { 0 };
-    std::atomic<bool> wholeDeliveryPending { false };
     std::atomic<bool> blockBypassed { false };   // the host's bypass as blocks play it
-
-    class DeliveryScope;
-    class StateWriteScope;
 
     /** Inside a delivery: when a loaded state waits, hands over every pending change; false when none waits. */
     bool deliverLoadedState();
-    void deliverEveryPendingChange();
     bool readHostBypassForBlock() noexcept;
 
     void reserveFloatEntryBuffer (int channels, int frames);

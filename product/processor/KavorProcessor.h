@@ -117,6 +117,17 @@ public:
     {
         VantrelLabsAudioProcessor::prepareToPlay (sampleRate, maximumExpectedSamplesPerBlock);
 
+        // Told to the host outside the base's locks: a host may answer a latency change with
+        // calls of its own.
+        if (isPrepared() && preparedLatency != getLatencySamples())
+            reportLatencySamples (preparedLatency);
+    }
+
+    //==============================================================================
+    // The base's hooks
+
+    void prepareDsp (double sampleRate, int) override
+    {
         auto& hub = getHub();
         const int quality = effectiveQuality (hub.takeDspIntValue (KavorParameters::Quality));
 
@@ -134,21 +145,13 @@ public:
         sidechainActive.store (inputBuses == 2 && getChannelLayoutOfBus (true, 1).size() > 0);
 
         // A delivery can mark other parameters (a feedback switch marks the groups the new pair
-        // needs): further passes hand those over too, so none of them waits for the rotation
+        // needs): the further passes hand those over too, so none of them waits for the rotation
         // while the first blocks already play.
-        for (int pass = 0; pass < maxDeliveryPasses && hasPendingDspChanges(); ++pass)
-            applyAllPendingParameterChanges();
+        deliverEveryPendingChange();
 
-        const int latency = (int) router.getLatency();
-
-        if (latency != getLatencySamples())
-            reportLatencySamples (latency);
-
+        preparedLatency = (int) router.getLatency();
         router.reset();
     }
-
-    //==============================================================================
-    // The base's hooks
 
     void processDoubleBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&, bool bypassed) override
     {
@@ -469,17 +472,7 @@ private:
     std::atomic<bool> hostBypass { false };
     juce::Random random;
     std::atomic<juce::int32> seed { 0 };
-
-    bool hasPendingDspChanges() const
-    {
-        const auto& hub = getHub();
-
-        for (int i = 0; i < hub.getParameterCount(); ++i)
-            if (hub.getParameter (i)->hasChangeBits (ChangeBits::dsp))
-                return true;
-
-        return false;
-    }
+    int preparedLatency = 0;   // the engine's latency as prepareDsp left it
 
     /** A parameter's DSP value, clearing its DSP bit: a group is applied once however many of its
         members changed. */

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 using namespace proctest;
@@ -190,4 +191,141 @@ TEST_F (ProcessorStateLoadTest, LoadsBesideRunningAudioNeverShowTheDspAMixOrTheR
     EXPECT_EQ (processor.bypassFlips.load(), 0) << "blocks that played the reset's bypass";
     EXPECT_TRUE (processor.isDspViewWhole());
     EXPECT_EQ (processor.dspValue (firstExtra), 1.0);
+}
+
+//==============================================================================
+// Every action that sets several values at once (a host program change, a preset chosen in the
+// editor, A/B, undo and redo, revert, a pasted state) reaches the DSP as a load does: whole, at
+// one slice boundary, never part old and part new.
+
+namespace
+{
+    struct BulkChangeCase
+    {
+        const char* name;
+        std::function<void (VantrelLabsAudioProcessor&)> setUp;    // leaves the extras at one value, delivered
+        std::function<void (VantrelLabsAudioProcessor&)> change;   // moves them all to another
+    };
+
+    void setExtras (VantrelLabsAudioProcessor& processor, double value)
+    {
+        for (int i = firstExtra; i < firstExtra + extraParameters; ++i)
+            processor.getHub().setValueFromEditor (i, (float) value);
+    }
+
+    // A user preset with every extra at 1, saved; then `current` chosen and its extras set to 0.
+    void storeRaisedUserPreset (VantrelLabsAudioProcessor& processor, int current)
+    {
+        auto& hub = processor.getHub();
+        setExtras (processor, 1.0);
+        ASSERT_EQ (hub.storePreset (firstUserSlot, "Raised"), ParamHub::PresetFileResult::done);
+        hub.selectPreset (current);
+        setExtras (processor, 0.0);
+    }
+
+    // A and B apart: A with every extra at 0, B with every extra at 1 (and selected).
+    void setStatesApart (VantrelLabsAudioProcessor& processor)
+    {
+        processor.getHub().copyAToB();
+        processor.getHub().selectB();
+        setExtras (processor, 1.0);
+    }
+
+    const BulkChangeCase bulkChangeCases[] = {
+        { "host program change",
+          [] (auto& p) { storeRaisedUserPreset (p, 0); },
+          [] (auto& p) { p.setCurrentProgram (firstUserSlot); } },
+        { "preset chosen in the editor",
+          [] (auto& p) { storeRaisedUserPreset (p, 0); },
+          [] (auto& p) { p.getHub().selectPreset (firstUserSlot); p.flushParameterChanges(); } },
+        { "revert",
+          [] (auto& p) { storeRaisedUserPreset (p, firstUserSlot); },
+          [] (auto& p) { p.getHub().revertCurrentPreset(); p.sendChangedParametersToHost(); } },
+        { "A/B switch",
+          [] (auto& p) { setStatesApart (p); },
+          [] (auto& p) { p.getHub().selectA(); p.flushParameterChanges(); } },
+        { "undo",
+          [] (auto& p) { setStatesApart (p); p.getHub().selectA(); },
+          [] (auto& p) { p.getHub().undo(); p.flushParameterChanges(); } },
+        { "redo",
+          [] (auto& p) { setStatesApart (p); p.getHub().selectA(); p.getHub().undo(); },
+          [] (auto& p) { p.getHub().redo(); p.flushParameterChanges(); } },
+        { "pasted state",
+          [] (auto& p) { setExtras (p, 1.0); },
+          [] (auto& p)
+          {
+              juce::XmlElement raised ("VantrelLabs");
+              p.getHub().exportCurrentValues (raised);
+
+              for (int i = firstExtra; i < firstExtra + extraParameters; ++i)
+                  raised.setAttribute (p.getHub().getParameter (i)->getId(), "0.00");
+
+              p.getHub().applyExportedValues (raised);
+              p.flushParameterChanges();
+          } },
+    };
+}
+
+void PrintTo (const BulkChangeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ProcessorBulkChangeTest : public ProcessorStateLoadTest,
+                                public ::testing::WithParamInterface<BulkChangeCase>
+{
+};
+
+TEST_P (ProcessorBulkChangeTest, ReachesTheDspWholeWhileTheHostPlays)
+{
+    const auto& c = GetParam();
+    auto& hub = processor.getHub();
+    juce::AudioBuffer<double> buffer (4, blockSize);
+    buffer.clear();
+
+    c.setUp (processor);
+    processor.applyAllPendingParameterChanges();
+    processBlockAsTheWrapperDoes (processor, buffer);
+    const double before = processor.dspValue (firstExtra);
+    ASSERT_TRUE (processor.isDspViewWhole()) << c.name << ": the set-up left the DSP mixed";
+    ASSERT_EQ (hub.getValue (firstExtra), before);
+
+    c.change (processor);
+    const double after = hub.getValue (firstExtra);
+    ASSERT_NE (after, before) << c.name << " changed nothing";
+
+    for (int i = firstExtra; i < firstExtra + extraParameters; ++i)
+        ASSERT_EQ (hub.getValue (i), after) << c.name << " left Extra" << (i - firstExtra) << " apart";
+
+    EXPECT_TRUE (processor.isDspViewWhole()) << c.name << ": right after the change";
+
+    for (int block = 0; block < 4; ++block)
+    {
+        processBlockAsTheWrapperDoes (processor, buffer);
+        EXPECT_TRUE (processor.isDspViewWhole()) << c.name << ": after block " << block;
+    }
+
+    EXPECT_EQ (processor.dspValue (firstExtra), after) << c.name;
+    EXPECT_EQ (processor.mixedBlocks.load(), 0) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P (Actions, ProcessorBulkChangeTest, ::testing::ValuesIn (bulkChangeCases),
+                          [] (const ::testing::TestParamInfo<BulkChangeCase>& info)
+                          {
+                              auto name = juce::String (info.param.name).replace ("/", "").replace (" ", "_");
+                              return name.toStdString();
+                          });
+
+TEST_F (ProcessorStateLoadTest, HostAutomationKeepsThePacedDelivery)
+{
+    // Single values (automation, a knob) are no set of values: while the host plays, a delivery
+    // from another thread hands over at most one change per 32 frames of its block.
+    clearDspBits (processor);
+    processor.takeRecorded();
+
+    for (int i = firstExtra; i < firstExtra + extraParameters; ++i)
+        processor.getHub().setValueFromHost (i, 1.0f);
+
+    processor.flushParameterChanges();
+    EXPECT_EQ ((int) processor.takeRecorded().size(), blockSize / VantrelLabsAudioProcessor::sliceLength);
 }

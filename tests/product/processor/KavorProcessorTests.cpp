@@ -5,6 +5,9 @@
 #include "product/processor/KavorValueLists.h"
 #include "product/processor/VnlKavorXqAudioProcessor.h"
 
+#include <chrono>
+#include <thread>
+
 using namespace producttest;
 
 namespace
@@ -177,6 +180,46 @@ TEST_F (ProductTest, AStateLoadedWhileTheHostPlaysReachesEveryEngineStageAtOnce)
     }
 
     EXPECT_EQ (countDspBits (*processor), 0) << "changes of the state still wait for the rotation";
+}
+
+TEST_F (ProductTest, APrepareBesideLoadsOfTheSameStateLeavesTheEngineAsTheStateSays)
+{
+    // The host resumes on one thread while another loads the state it already has (Quality Live).
+    // A load starts from the defaults (Quality Precise): a prepare that read the values in between
+    // would build the engine at Precise, and the load, whose values did not change, would never
+    // hand Live to it again.
+    auto processor = make();
+    setParameter (*processor, Quality, live);
+    setParameter (*processor, Output, -12.0);
+    processor->setRateAndBufferSizeDetails (48000.0, 256);
+    processor->prepareToPlay (48000.0, 256);
+    ASSERT_EQ (processor->getRouter().getQuality(), (int) live);
+
+    juce::MemoryBlock state;
+    processor->getStateInformation (state);
+    juce::Random random (7);
+    int wrongRounds = 0;
+
+    for (int round = 0; round < 300; ++round)
+    {
+        const int loadDelay = random.nextInt (200), prepareDelay = random.nextInt (200);
+
+        std::thread loader ([&]
+        {
+            std::this_thread::sleep_for (std::chrono::microseconds (loadDelay));
+            processor->setStateInformation (state.getData(), (int) state.getSize());
+        });
+
+        std::this_thread::sleep_for (std::chrono::microseconds (prepareDelay));
+        processor->prepareToPlay (48000.0, 256);
+        loader.join();
+        processor->applyAllPendingParameterChanges();
+
+        if (processor->getRouter().getQuality() != (int) live || processor->getLatencySamples() != 0)
+            ++wrongRounds;
+    }
+
+    EXPECT_EQ (wrongRounds, 0) << "rounds whose engine ran another quality than the state's Live";
 }
 
 TEST_F (ProductTest, ASeedFromTheStateIsLimitedToTheRangeSeedsAreDrawnFrom)

@@ -1,0 +1,546 @@
+// Changes a host makes while the transport plays, driven through the built plug-ins by hosts
+// written without JUCE: a program change must reach the DSP as a whole, as a state load does; a
+// resume on one thread beside loads and program changes on others must leave the engine as the
+// values say and never put out NaN; a sample rate that is no rate must give silence, not NaN.
+
+#include "PlainVst2Host.h"
+#include "PlainVst3Host.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int factoryPrograms = 14;
+
+    enum class Format { vst2, vst3 };
+
+    const char* nameOf (Format format)   { return format == Format::vst2 ? "Vst2" : "Vst3"; }
+
+    // One deliverable behind the calls the scenarios make, at 32 bits.
+    class Plugin
+    {
+    public:
+        virtual ~Plugin() = default;
+
+        virtual std::string load() = 0;
+        virtual bool start (double rate, int maxBlock) = 0;
+        virtual bool stop() = 0;
+        virtual bool setProgram (int index) = 0;
+        virtual std::vector<char> getState() = 0;
+        virtual bool setState (const std::vector<char>& state) = 0;
+        virtual int numInputs() const = 0;
+        virtual int numOutputs() const = 0;
+        virtual bool process (const std::vector<const float*>& in, const std::vector<float*>& out, int frames) = 0;
+    };
+
+    class Vst2Plugin : public Plugin
+    {
+    public:
+        std::string load() override
+        {
+            std::string error;
+            return host.load (KAVOR_VST2_FILE, error) ? std::string() : error;
+        }
+
+        bool start (double rate, int maxBlock) override   { host.start (rate, maxBlock); return true; }
+        bool stop() override                              { host.stop(); return true; }
+
+        bool setProgram (int index) override
+        {
+            host.dispatch (plainvst2::effSetProgram, 0, index);
+            return host.dispatch (plainvst2::effGetProgram) == index;
+        }
+
+        std::vector<char> getState() override                    { return host.getState(); }
+        bool setState (const std::vector<char>& state) override   { host.setState (state); return true; }
+        int numInputs() const override                           { return host.numInputs(); }
+        int numOutputs() const override                          { return host.numOutputs(); }
+
+        bool process (const std::vector<const float*>& in, const std::vector<float*>& out, int frames) override
+        {
+            host.process (in, out, frames);
+            return true;
+        }
+
+        plainvst2::PlainVst2Host host;
+    };
+
+    class Vst3Plugin : public Plugin
+    {
+    public:
+        std::string load() override
+        {
+            std::string error;
+            return host.load (KAVOR_VST3_MODULE, error) ? std::string() : error;
+        }
+
+        bool start (double rate, int maxBlock) override
+        {
+            return host.setupProcessing (rate, maxBlock, false) && host.setActive (true) && host.setProcessing (true);
+        }
+
+        bool stop() override                                      { return host.setProcessing (false) && host.setActive (false); }
+        bool setProgram (int) override                      { return false; }
+        std::vector<char> getState() override                     { return {}; }
+        bool setState (const std::vector<char>&) override   { return false; }
+        int numInputs() const override                            { return host.numInputs(); }
+        int numOutputs() const override                           { return host.numOutputs(); }
+
+        bool process (const std::vector<const float*>& in, const std::vector<float*>& out, int frames) override
+        {
+            return host.process (in, out, frames);
+        }
+
+        plainvst3::PlainVst3Host host;
+    };
+
+    std::unique_ptr<Plugin> makePlugin (Format format)
+    {
+        if (format == Format::vst2)
+            return std::make_unique<Vst2Plugin>();
+
+        return std::make_unique<Vst3Plugin>();
+    }
+
+    // A steady stereo tone on the main input and silence on the sidechain, played block by block;
+    // each block's level is kept.
+    class TonePlayer
+    {
+    public:
+        TonePlayer (Plugin& p, int block, double frequency)
+            : plugin (p), blockSize (block), silence ((size_t) block, 0.0f),
+              output ((size_t) p.numOutputs(), std::vector<float> ((size_t) block))
+        {
+            for (int i = 0; i < toneLength; ++i)
+                tone.push_back (0.5f * (float) std::sin (2.0 * M_PI * frequency * i / sampleRate));
+        }
+
+        // From the start of the tone again.
+        void rewind()   { position = 0; }
+
+        // The level of each block played, in dB of the RMS over all output channels; a block
+        // holding anything that is not a finite number counts in nonFinite.
+        std::vector<double> play (int blocks)
+        {
+            std::vector<double> levels;
+
+            for (int b = 0; b < blocks; ++b)
+            {
+                const float* source = &tone[(size_t) (position % (toneLength - blockSize))];
+                position += blockSize;
+                std::vector<const float*> in ((size_t) plugin.numInputs(), silence.data());
+                in[0] = source;
+
+                if (plugin.numInputs() > 1)
+                    in[1] = source;
+
+                std::vector<float*> out;
+
+                for (auto& channel : output)
+                    out.push_back (channel.data());
+
+                if (! plugin.process (in, out, blockSize))
+                    ++refused;
+
+                double sum = 0.0;
+                bool finite = true;
+
+                for (const auto& channel : output)
+                {
+                    for (const auto sample : channel)
+                    {
+                        finite = finite && std::isfinite (sample);
+                        sum += (double) sample * (double) sample;
+                    }
+                }
+
+                if (! finite)
+                    ++nonFinite;
+
+                levels.push_back (10.0 * std::log10 (sum / (double) (blockSize * (int) output.size()) + 1.0e-30));
+            }
+
+            return levels;
+        }
+
+        int nonFinite = 0;
+        int refused = 0;
+
+    private:
+        static constexpr int toneLength = 1 << 17;
+
+        Plugin& plugin;
+        const int blockSize;
+        std::vector<float> tone, silence;
+        std::vector<std::vector<float>> output;
+        long position = 0;
+    };
+
+    //==============================================================================
+    // A program switched while a tone plays: how far the level overshoots the louder of the two
+    // programs' levels (before the switch, and once it has settled after), against loading the
+    // same program's state at the same moment, which reaches the DSP whole.
+
+    constexpr int switchBlock = 512;
+    constexpr int blocksBefore = 47;   // half a second
+    constexpr int blocksAfter = 94;    // a second
+    constexpr double allowedExtraOvershootDb = 0.5;
+
+    struct SwitchLevels
+    {
+        double overshootDb = 0.0;
+        int nonFinite = 0;
+        int refused = 0;
+    };
+
+    // Program `from`, the engine freshly prepared, half a second of tone, then `change`, then a
+    // second more. Both ways of switching start from the very same engine state.
+    template <typename Change>
+    SwitchLevels switchWhilePlaying (Plugin& plugin, TonePlayer& player, int from, Change&& change)
+    {
+        plugin.setProgram (from);
+        plugin.stop();
+        plugin.start (sampleRate, switchBlock);
+        player.rewind();
+        player.nonFinite = player.refused = 0;
+
+        const auto before = player.play (blocksBefore);
+        change();
+        const auto after = player.play (blocksAfter);
+
+        SwitchLevels result;
+        const double steady = std::max (before.back(), after.back());
+        result.overshootDb = std::max (0.0, *std::max_element (after.begin(), after.end()) - steady);
+        result.nonFinite = player.nonFinite;
+        result.refused = player.refused;
+        return result;
+    }
+
+    std::string switchEveryPairOfPrograms (Format format)
+    {
+        auto plugin = makePlugin (format);
+        auto error = plugin->load();
+
+        if (! error.empty())
+            return error;
+
+        if (! plugin->start (sampleRate, switchBlock))
+            return "not started";
+
+        TonePlayer player (*plugin, switchBlock, 1000.0);
+
+        // Each program's state as the host would save it right after choosing it.
+        std::vector<std::vector<char>> states;
+
+        for (int program = 0; program < factoryPrograms; ++program)
+        {
+            if (! plugin->setProgram (program))
+                return "program " + std::to_string (program) + " not selected";
+
+            states.push_back (plugin->getState());
+
+            if (states.back().empty())
+                return "no state for program " + std::to_string (program);
+        }
+
+        std::ostringstream failures;
+        int pairs = 0, worse = 0;
+        double worstExtra = -std::numeric_limits<double>::infinity();
+
+        for (int from = 0; from < factoryPrograms; ++from)
+        {
+            for (int to = 0; to < factoryPrograms; ++to)
+            {
+                if (from == to)
+                    continue;
+
+                const auto loaded = switchWhilePlaying (*plugin, player, from, [&] { plugin->setState (states[(size_t) to]); });
+                const auto switched = switchWhilePlaying (*plugin, player, from, [&] { plugin->setProgram (to); });
+                const double extra = switched.overshootDb - loaded.overshootDb;
+                worstExtra = std::max (worstExtra, extra);
+                ++pairs;
+
+                if (switched.nonFinite + loaded.nonFinite + switched.refused + loaded.refused > 0)
+                    failures << from << " -> " << to << ": blocks not finite or refused\n";
+
+                if (extra > allowedExtraOvershootDb)
+                {
+                    ++worse;
+                    failures << from << " -> " << to << ": the program change overshoots by "
+                             << switched.overshootDb << " dB, the state load by " << loaded.overshootDb << " dB\n";
+                }
+            }
+        }
+
+        std::printf ("%s: %d program pairs, %d overshoot a state load by more than %.1f dB; the largest extra overshoot %.2f dB\n",
+                     nameOf (format), pairs, worse, allowedExtraOvershootDb, worstExtra);
+        plugin.reset();
+        return failures.str();
+    }
+
+    // The child's whole life: what went wrong goes to stderr, which the parent shows.
+    template <typename Scenario>
+    [[noreturn]] void runAndExit (Scenario&& scenario)
+    {
+        const std::string failures = scenario();
+        std::fputs (failures.c_str(), stderr);
+        std::fflush (stderr);
+        std::_Exit (failures.empty() ? 0 : 1);
+    }
+
+    class ProgramChangeWhilePlayingTest : public ::testing::TestWithParam<Format>
+    {
+    };
+
+    TEST_P (ProgramChangeWhilePlayingTest, JumpsNoMoreThanLoadingTheSameState)
+    {
+        GTEST_FLAG_SET (death_test_style, "threadsafe");
+        EXPECT_EXIT (runAndExit ([] { return switchEveryPairOfPrograms (GetParam()); }),
+                     ::testing::ExitedWithCode (0), "")
+            << nameOf (GetParam()) << ": crashed, or failed as the lines above say";
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Deliverables, ProgramChangeWhilePlayingTest, ::testing::Values (Format::vst2, Format::vst3),
+                              [] (const ::testing::TestParamInfo<Format>& info) { return std::string (nameOf (info.param)); });
+
+    //==============================================================================
+    // A resume (VST2 effMainsChanged 1) on one thread while another thread loads a state or
+    // changes programs, as hosts that resume off their main thread do.
+
+    constexpr int threadBlock = 256;
+
+    std::string resumeBesideSameStateLoads()
+    {
+        Vst2Plugin plugin;
+        auto error = plugin.load();
+
+        if (! error.empty())
+            return error;
+
+        auto& host = plugin.host;
+        const int quality = host.findParameter ("Quality");
+        const int output = host.findParameter ("Output");
+
+        if (quality < 0 || output < 0)
+            return "Quality or Output not found";
+
+        // Live (no latency at any rate) and a quieter output: a state that differs from the
+        // defaults a load resets to first.
+        host.setParameter (quality, 0.0f);
+        host.setParameter (output, 0.25f);
+        host.start (sampleRate, threadBlock);
+        const auto state = host.getState();
+
+        if (host.latency() != 0)
+            return "Live has latency " + std::to_string (host.latency());
+
+        TonePlayer player (plugin, threadBlock, 375.0);
+        std::ostringstream failures;
+        int wrongRounds = 0;
+        constexpr int rounds = 300;
+
+        for (int round = 0; round < rounds; ++round)
+        {
+            // The other thread loads the same state back to back while this one resumes.
+            std::atomic<bool> resumed { false };
+            std::thread loader ([&]
+            {
+                while (! resumed.load())
+                    plugin.setState (state);
+            });
+
+            host.stop();
+            host.start (sampleRate, threadBlock);
+            resumed.store (true);
+            loader.join();
+
+            player.play (8);
+
+            if (host.latency() != 0)
+                ++wrongRounds;
+        }
+
+        player.play (8);
+
+        if (wrongRounds > 0)
+            failures << wrongRounds << " of " << rounds << " rounds left a latency, the state says Live (now "
+                     << host.latency() << ")\n";
+
+        if (player.nonFinite > 0)
+            failures << player.nonFinite << " blocks not finite\n";
+
+        std::printf ("resume beside same-state loads: %d of %d rounds wrong\n", wrongRounds, rounds);
+        return failures.str();
+    }
+
+    TEST (ResumeBesideOtherThreadsTest, SameStateLoadsLeaveTheEngineAsTheStateSays)
+    {
+        GTEST_FLAG_SET (death_test_style, "threadsafe");
+        EXPECT_EXIT (runAndExit (resumeBesideSameStateLoads), ::testing::ExitedWithCode (0), "")
+            << "crashed, or failed as the lines above say";
+    }
+
+    // One thread plays, suspends, resumes and changes the rate; one changes programs; one
+    // automates: no output sample may ever be NaN or infinite.
+    std::string resumeBesideProgramChangesAndAutomation (unsigned seed)
+    {
+        Vst2Plugin plugin;
+        auto error = plugin.load();
+
+        if (! error.empty())
+            return error;
+
+        auto& host = plugin.host;
+        const int parameters = host.effect().numParams;
+        host.start (sampleRate, threadBlock);
+
+        std::atomic<bool> done { false };
+        const auto changePrograms = [&] (unsigned programSeed)
+        {
+            std::mt19937 random (programSeed);
+
+            while (! done.load())
+            {
+                host.dispatch (plainvst2::effSetProgram, 0, (intptr_t) (random() % factoryPrograms));
+                std::this_thread::yield();
+            }
+        };
+
+        std::thread programs (changePrograms, seed), morePrograms (changePrograms, seed + 3);
+        std::thread automation ([&]
+        {
+            std::mt19937 random (seed + 1);
+            std::uniform_real_distribution<float> value (0.0f, 1.0f);
+
+            while (! done.load())
+            {
+                host.setParameter ((int) (random() % (unsigned) parameters), value (random));
+                std::this_thread::yield();
+            }
+        });
+
+        TonePlayer player (plugin, threadBlock, 375.0);
+        std::mt19937 random (seed + 2);
+        const double rates[] = { 44100.0, 48000.0, 88200.0, 96000.0 };
+        int blocks = 0;
+
+        for (int round = 0; round < 4000; ++round)
+        {
+            host.stop();
+            host.start (rates[random() % 4], threadBlock);
+            const int played = 1 + (int) (random() % 2);
+            player.play (played);
+            blocks += played;
+        }
+
+        done.store (true);
+        programs.join();
+        morePrograms.join();
+        automation.join();
+
+        std::printf ("seed %u: %d of %d blocks not finite\n", seed, player.nonFinite, blocks);
+        return player.nonFinite == 0 ? std::string()
+                                     : std::to_string (player.nonFinite) + " blocks held NaN or infinity\n";
+    }
+
+    class ResumeBesideProgramChangesTest : public ::testing::TestWithParam<unsigned>
+    {
+    };
+
+    TEST_P (ResumeBesideProgramChangesTest, NoOutputSampleIsEverNaN)
+    {
+        GTEST_FLAG_SET (death_test_style, "threadsafe");
+        EXPECT_EXIT (runAndExit ([] { return resumeBesideProgramChangesAndAutomation (GetParam()); }),
+                     ::testing::ExitedWithCode (0), "")
+            << "crashed, or failed as the lines above say";
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Seeds, ResumeBesideProgramChangesTest, ::testing::Values (1u, 2u, 3u));
+
+    //==============================================================================
+    // A sample rate that is no rate: silence (and no crash) until a real one comes.
+
+    struct RateCase
+    {
+        const char* name;
+        Format format;
+        double rate;
+    };
+
+    const RateCase rateCases[] = {
+        { "Vst2Zero",     Format::vst2, 0.0 },
+        { "Vst2Negative", Format::vst2, -48000.0 },
+        { "Vst2NaN",      Format::vst2, std::numeric_limits<double>::quiet_NaN() },
+        { "Vst2Infinity", Format::vst2, std::numeric_limits<double>::infinity() },
+        { "Vst3Zero",     Format::vst3, 0.0 },
+        { "Vst3Negative", Format::vst3, -48000.0 },
+        { "Vst3NaN",      Format::vst3, std::numeric_limits<double>::quiet_NaN() },
+        { "Vst3Infinity", Format::vst3, std::numeric_limits<double>::infinity() },
+    };
+
+    void PrintTo (const RateCase& c, std::ostream* os)   { *os << c.name; }
+
+    std::string playAtInvalidRateThenValid (const RateCase& c)
+    {
+        auto plugin = makePlugin (c.format);
+        auto error = plugin->load();
+
+        if (! error.empty())
+            return error;
+
+        std::ostringstream failures;
+        TonePlayer player (*plugin, threadBlock, 375.0);
+
+        plugin->start (c.rate, threadBlock);
+        const auto invalid = player.play (32);
+
+        if (player.nonFinite > 0)
+            failures << player.nonFinite << " of 32 blocks not finite at the rate " << c.rate << "\n";
+
+        if (*std::max_element (invalid.begin(), invalid.end()) > -200.0)
+            failures << "not silent at the rate " << c.rate << "\n";
+
+        plugin->stop();
+        plugin->start (sampleRate, threadBlock);
+        player.nonFinite = 0;
+        const auto valid = player.play (32);
+
+        if (player.nonFinite > 0)
+            failures << player.nonFinite << " of 32 blocks not finite once the rate is " << sampleRate << "\n";
+
+        if (valid.back() < -40.0)
+            failures << "silent once the rate is " << sampleRate << " (" << valid.back() << " dB)\n";
+
+        plugin.reset();
+        return failures.str();
+    }
+
+    class InvalidSampleRateTest : public ::testing::TestWithParam<RateCase>
+    {
+    };
+
+    TEST_P (InvalidSampleRateTest, SilentUntilAValidRateComes)
+    {
+        GTEST_FLAG_SET (death_test_style, "threadsafe");
+        EXPECT_EXIT (runAndExit ([] { return playAtInvalidRateThenValid (GetParam()); }),
+                     ::testing::ExitedWithCode (0), "")
+            << GetParam().name << ": crashed, or failed as the lines above say";
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Deliverables, InvalidSampleRateTest, ::testing::ValuesIn (rateCases),
+                              [] (const ::testing::TestParamInfo<RateCase>& info) { return std::string (info.param.name); });
+}
