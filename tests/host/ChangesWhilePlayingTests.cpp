@@ -94,9 +94,9 @@ namespace
         }
 
         bool stop() override                                      { return host.setProcessing (false) && host.setActive (false); }
-        bool setProgram (int) override                      { return false; }
-        std::vector<char> getState() override                     { return {}; }
-        bool setState (const std::vector<char>&) override   { return false; }
+        bool setProgram (int index) override                      { return host.setProgram (index); }
+        std::vector<char> getState() override                     { return host.getState(); }
+        bool setState (const std::vector<char>& state) override   { return host.setState (state); }
         int numInputs() const override                            { return host.numInputs(); }
         int numOutputs() const override                           { return host.numOutputs(); }
 
