@@ -292,6 +292,10 @@ void VantrelLabsAudioProcessor::prepareToPlay (double sampleRate, int maximumExp
         return;
     }
 
+    // Before the callback lock: JUCE builds an editor inside its editor lock, and an editor may
+    // take the callback lock while it is built.
+    preparedWithEditorOpen.store (getActiveEditor() != nullptr);
+
     {
         // The engine is rebuilt while no block runs (the callback lock), no state or preset is
         // being written and no other delivery runs (the gate): a load or program change on another
@@ -309,7 +313,6 @@ void VantrelLabsAudioProcessor::prepareToPlay (double sampleRate, int maximumExp
         reserveFloatEntryBuffer (juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels()),
                                  juce::jmax (maximumExpectedSamplesPerBlock, sliceLength));
 
-        preparedWithEditorOpen.store (getActiveEditor() != nullptr);
         prepareDsp (sampleRate, maximumExpectedSamplesPerBlock);
         prepared.store (true);
     }

@@ -97,3 +97,66 @@ TEST (StateLoadConcurrencyTest, LoadsAudioAndAutomationOnTheirOwnThreads)
     const auto* mix = processor.getHub().getParameter (proctest::mix);
     EXPECT_EQ (mix->getNormalisedValue(), mix->convertTo0to1 (mix->getValue()));
 }
+
+TEST (StateLoadConcurrencyTest, ResumesProgramChangesAudioAndAutomationOnTheirOwnThreads)
+{
+    // A host that suspends and resumes on one thread (at changing rates), changes programs and
+    // A/B on another and automates on a third, while its audio thread plays whenever the plug-in
+    // is not suspended, as JUCE's wrappers do.
+    ConfigTestProfile profile;
+    WholeStateProcessor processor;
+    processor.setRateAndBufferSizeDetails (48000.0, 256);
+    processor.prepareToPlay (48000.0, 256);
+    std::atomic<bool> running { true };
+
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<double> buffer (4, 256);
+        juce::MidiBuffer midi;
+
+        while (running.load())
+        {
+            buffer.clear();
+            const juce::ScopedLock lock (processor.getCallbackLock());
+
+            if (! processor.isSuspended())
+                processor.processBlock (buffer, midi);
+        }
+    });
+
+    std::thread programs ([&]
+    {
+        for (int i = 0; running.load(); ++i)
+        {
+            processor.setCurrentProgram (i % proctest::firstUserSlot);
+
+            if (i % 5 == 0)
+                processor.getHub().selectB();
+            else if (i % 5 == 1)
+                processor.getHub().selectA();
+        }
+    });
+
+    std::thread automation ([&]
+    {
+        for (int i = 0; running.load(); ++i)
+            processor.getHub().setValueFromHost (proctest::knee, (float) (i % 10) / 10.0f);
+    });
+
+    const double rates[] = { 44100.0, 48000.0, 96000.0 };
+
+    for (int i = 0; i < 60; ++i)
+    {
+        processor.releaseResources();
+        processor.setRateAndBufferSizeDetails (rates[i % 3], 256);
+        processor.prepareToPlay (rates[i % 3], 256);
+    }
+
+    running.store (false);
+    audio.join();
+    programs.join();
+    automation.join();
+
+    EXPECT_TRUE (processor.isPrepared());
+    EXPECT_EQ (processor.getCurrentSampleRate(), rates[59 % 3]);
+}
