@@ -3,6 +3,7 @@
 // resume on one thread beside loads and program changes on others must leave the engine as the
 // values say and never put out NaN; a sample rate that is no rate must give silence, not NaN.
 
+#include "PlainHostCases.h"
 #include "PlainVst2Host.h"
 #include "PlainVst3Host.h"
 
@@ -12,7 +13,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <random>
@@ -23,6 +23,8 @@
 
 namespace
 {
+    using plainhostcases::runAndExit;
+
     constexpr double sampleRate = 48000.0;
     constexpr int factoryPrograms = 14;
 
@@ -290,16 +292,6 @@ namespace
                      nameOf (format), pairs, worse, allowedExtraOvershootDb, worstExtra);
         plugin.reset();
         return failures.str();
-    }
-
-    // The child's whole life: what went wrong goes to stderr, which the parent shows.
-    template <typename Scenario>
-    [[noreturn]] void runAndExit (Scenario&& scenario)
-    {
-        const std::string failures = scenario();
-        std::fputs (failures.c_str(), stderr);
-        std::fflush (stderr);
-        std::_Exit (failures.empty() ? 0 : 1);
     }
 
     class ProgramChangeWhilePlayingTest : public ::testing::TestWithParam<Format>
