@@ -24,6 +24,10 @@ namespace plainvst3
         // component and activates all its audio buses; false with `error` filled when it cannot.
         bool load (const std::string& modulePath, std::string& error);
 
+        // Only loads and enters the module and takes its factory, creating no component: a host that
+        // keeps the factory between instances. All is given back when the host is destroyed.
+        bool openFactory (const std::string& modulePath, std::string& error);
+
         // IAudioProcessor::setupProcessing at 32 or 64 bits, realtime; true when accepted.
         bool setupProcessing (double sampleRate, int maxBlockSize, bool doublePrecision);
 
