@@ -1,6 +1,9 @@
 # Debian's JUCE 7.0.5 (juce-modules-source), with the VST2 interface header of our own.
 find_package (JUCE 7.0.5 CONFIG REQUIRED)
 
+# The plug-in client code the deliverables compile: a copy with our mends (cmake/juce-patches).
+include (JucePatches)
+
 # JUCE's recommended flags would ask for full debug information after the sanitized build's -g1
 # (cmake/Sanitizers.cmake).
 if (KAVOR_SANITIZE)

@@ -9,7 +9,7 @@ packages=(
     libxrandr-dev libxinerama-dev libxcursor-dev libgl-dev libpng-dev libjpeg-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb
-    openssl python3
+    openssl python3 patch
     fonts-open-sans fonts-font-awesome
 )
 

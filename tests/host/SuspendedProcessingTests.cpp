@@ -4,6 +4,7 @@
 // driven by hosts written without JUCE, since JUCE's own hosting never sends these calls. Each
 // case runs in a child process, so that a crash fails that case and no other.
 
+#include "PlainHostCases.h"
 #include "PlainVst2Host.h"
 #include "PlainVst3Host.h"
 
@@ -11,8 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -138,24 +137,7 @@ namespace
         plainvst3::PlainVst3Host host;
     };
 
-    template <typename Sample>
-    using Channels = std::vector<std::vector<Sample>>;
-
-    // Stereo sines at -6 dBFS on the main input, silence on every other input channel.
-    template <typename Sample>
-    Channels<Sample> makeInput (int channels)
-    {
-        constexpr int length = blocksPerRun * blockSize;
-        Channels<Sample> input ((size_t) channels, std::vector<Sample> ((size_t) length, Sample (0)));
-
-        for (int i = 0; i < length && channels >= 2; ++i)
-        {
-            input[0][(size_t) i] = Sample (0.5 * std::sin (2.0 * M_PI * 440.0 * i / sampleRate));
-            input[1][(size_t) i] = Sample (0.5 * std::sin (2.0 * M_PI * 550.0 * i / sampleRate));
-        }
-
-        return input;
-    }
+    using plainhostcases::Channels;
 
     // Runs the whole input block by block; every output block starts out holding `initial`.
     // False when the plug-in refused a block.
@@ -212,7 +194,7 @@ namespace
     std::string startSuspendAndResume (Plugin& plugin)
     {
         std::ostringstream failures;
-        const auto input = makeInput<Sample> (plugin.numInputs());
+        const auto input = plainhostcases::makeInput<Sample> (plugin.numInputs(), blocksPerRun * blockSize, sampleRate);
         Channels<Sample> fresh, suspended, resumed;
 
         if (plugin.numOutputs() < 2)
@@ -267,15 +249,6 @@ namespace
         return failures;
     }
 
-    // The child's whole life: the case's failures go to stderr, which the parent shows.
-    [[noreturn]] void runCaseAndExit (const Case& c)
-    {
-        const auto failures = runCase (c);
-        std::fputs (failures.c_str(), stderr);
-        std::fflush (stderr);
-        std::_Exit (failures.empty() ? 0 : 1);
-    }
-
     class SuspendedProcessingTest : public ::testing::TestWithParam<Case>
     {
     };
@@ -283,7 +256,7 @@ namespace
     TEST_P (SuspendedProcessingTest, SilentWhileSuspendedAndFreshAfterResuming)
     {
         GTEST_FLAG_SET (death_test_style, "threadsafe");
-        EXPECT_EXIT (runCaseAndExit (GetParam()), ::testing::ExitedWithCode (0), "")
+        EXPECT_EXIT (plainhostcases::runAndExit ([] { return runCase (GetParam()); }), ::testing::ExitedWithCode (0), "")
             << GetParam().name << ": crashed, or failed as the lines above say";
     }
 

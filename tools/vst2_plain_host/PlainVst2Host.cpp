@@ -140,19 +140,30 @@ namespace plainvst2
 
     std::vector<char> PlainVst2Host::getState()
     {
-        void* data = nullptr;
-        const auto size = dispatch (effGetChunk, 0, 0, &data);
+        const auto chunk = getChunk();
 
-        if (data == nullptr || size <= 0)
+        if (chunk.data == nullptr || chunk.size <= 0)
             return {};
 
-        const auto* bytes = static_cast<const char*> (data);
-        return std::vector<char> (bytes, bytes + size);
+        const auto* bytes = static_cast<const char*> (chunk.data);
+        return std::vector<char> (bytes, bytes + chunk.size);
     }
 
     void PlainVst2Host::setState (const std::vector<char>& state)
     {
-        dispatch (effSetChunk, 0, (intptr_t) state.size(), const_cast<char*> (state.data()));
+        setChunk (state.data(), (intptr_t) state.size());
+    }
+
+    PlainVst2Host::Chunk PlainVst2Host::getChunk()
+    {
+        Chunk chunk;
+        chunk.size = dispatch (effGetChunk, 0, 0, &chunk.data);
+        return chunk;
+    }
+
+    void PlainVst2Host::setChunk (const void* data, intptr_t size)
+    {
+        dispatch (effSetChunk, 0, size, const_cast<void*> (data));
     }
 
     int PlainVst2Host::findParameter (const std::string& name)

@@ -146,6 +146,17 @@ namespace plainvst2
         std::vector<char> getState();
         void setState (const std::vector<char>& state);
 
+        // The bank chunk where the plug-in keeps it (its memory until the next effGetChunk), and
+        // loading a chunk from any memory, that one included.
+        struct Chunk
+        {
+            void* data = nullptr;
+            intptr_t size = 0;
+        };
+
+        Chunk getChunk();
+        void setChunk (const void* data, intptr_t size);
+
         Effect& effect() const       { return *plugin; }
         int numInputs() const        { return plugin->numInputs; }
         int numOutputs() const       { return plugin->numOutputs; }

@@ -1,9 +1,16 @@
 #include "PlainVst3Host.h"
 
+#include "pluginterfaces/base/ibstream.h"
 #include "pluginterfaces/base/ipluginbase.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+#include "pluginterfaces/vst/ivstmessage.h"
+#include "pluginterfaces/vst/ivstparameterchanges.h"
 
+#include <algorithm>
+#include <atomic>
+#include <deque>
 #include <cstring>
 
 #include <dlfcn.h>
@@ -23,6 +30,186 @@ namespace plainvst3
         {
             return reinterpret_cast<const char*> (id);
         }
+
+        bool sameId (const TUID a, const TUID b)
+        {
+            return std::memcmp (a, b, sizeof (TUID)) == 0;
+        }
+
+        // The host's objects live as long as the host: reference counting is kept only so that a
+        // plug-in that counts gets sane answers.
+        template <typename... Interfaces>
+        class HostObject : public Interfaces...
+        {
+        public:
+            virtual ~HostObject() = default;
+
+            uint32 PLUGIN_API addRef() override    { return ++references; }
+            uint32 PLUGIN_API release() override   { return --references; }
+
+        protected:
+            std::atomic<uint32> references { 1 };
+        };
+
+        // A stream over bytes in memory, as hosts hand states to plug-ins: it can hold any bytes
+        // at all, and tells its size (ISizeableStream), as hosts' memory streams do.
+        class MemoryStream : public HostObject<IBStream, ISizeableStream>
+        {
+        public:
+            MemoryStream() = default;
+            explicit MemoryStream (std::vector<char> initial) : bytes (std::move (initial)) {}
+
+            tresult PLUGIN_API queryInterface (const TUID iid, void** object) override
+            {
+                if (sameId (iid, FUnknown_iid) || sameId (iid, IBStream_iid))
+                    *object = static_cast<IBStream*> (this);
+                else if (sameId (iid, ISizeableStream_iid))
+                    *object = static_cast<ISizeableStream*> (this);
+                else
+                    return (*object = nullptr, kNoInterface);
+
+                addRef();
+                return kResultOk;
+            }
+
+            uint32 PLUGIN_API addRef() override    { return HostObject::addRef(); }
+            uint32 PLUGIN_API release() override   { return HostObject::release(); }
+
+            tresult PLUGIN_API read (void* buffer, int32 numBytes, int32* numBytesRead) override
+            {
+                const auto count = (int32) std::clamp<int64> ((int64) bytes.size() - position, 0, std::max (numBytes, 0));
+                std::memcpy (buffer, bytes.data() + position, (size_t) count);
+                position += count;
+
+                if (numBytesRead != nullptr)
+                    *numBytesRead = count;
+
+                return kResultOk;
+            }
+
+            tresult PLUGIN_API write (void* buffer, int32 numBytes, int32* numBytesWritten) override
+            {
+                if (numBytes < 0)
+                    return kInvalidArgument;
+
+                const auto end = (size_t) position + (size_t) numBytes;
+                bytes.resize (std::max (bytes.size(), end));
+                std::memcpy (bytes.data() + position, buffer, (size_t) numBytes);
+                position = (int64) end;
+
+                if (numBytesWritten != nullptr)
+                    *numBytesWritten = numBytes;
+
+                return kResultOk;
+            }
+
+            tresult PLUGIN_API seek (int64 offset, int32 mode, int64* result) override
+            {
+                const int64 base = mode == kIBSeekSet ? 0 : mode == kIBSeekCur ? position : (int64) bytes.size();
+
+                if (base + offset < 0)
+                    return kInvalidArgument;
+
+                position = base + offset;
+
+                if (result != nullptr)
+                    *result = position;
+
+                return kResultOk;
+            }
+
+            tresult PLUGIN_API tell (int64* result) override
+            {
+                if (result == nullptr)
+                    return kInvalidArgument;
+
+                *result = position;
+                return kResultOk;
+            }
+
+            tresult PLUGIN_API getStreamSize (int64& size) override
+            {
+                size = (int64) bytes.size();
+                return kResultOk;
+            }
+
+            tresult PLUGIN_API setStreamSize (int64 size) override
+            {
+                if (size < 0)
+                    return kInvalidArgument;
+
+                bytes.resize ((size_t) size);
+                return kResultOk;
+            }
+
+            std::vector<char> bytes;
+
+        private:
+            int64 position = 0;
+        };
+
+        // One parameter's changes within a block: a single point at the block's start is all this
+        // host sends.
+        class ParameterQueue : public HostObject<Vst::IParamValueQueue>
+        {
+        public:
+            ParameterQueue (Vst::ParamID parameter, Vst::ParamValue newValue) : id (parameter), value (newValue) {}
+
+            tresult PLUGIN_API queryInterface (const TUID iid, void** object) override
+            {
+                if (! sameId (iid, FUnknown_iid) && ! sameId (iid, Vst::IParamValueQueue_iid))
+                    return (*object = nullptr, kNoInterface);
+
+                *object = static_cast<Vst::IParamValueQueue*> (this);
+                addRef();
+                return kResultOk;
+            }
+
+            Vst::ParamID PLUGIN_API getParameterId() override   { return id; }
+            int32 PLUGIN_API getPointCount() override           { return 1; }
+
+            tresult PLUGIN_API getPoint (int32 index, int32& sampleOffset, Vst::ParamValue& point) override
+            {
+                if (index != 0)
+                    return kInvalidArgument;
+
+                sampleOffset = 0;
+                point = value;
+                return kResultTrue;
+            }
+
+            tresult PLUGIN_API addPoint (int32, Vst::ParamValue, int32&) override   { return kResultFalse; }
+
+        private:
+            Vst::ParamID id;
+            Vst::ParamValue value;
+        };
+
+        // The parameter changes a process call carries to the plug-in.
+        class ParameterChanges : public HostObject<Vst::IParameterChanges>
+        {
+        public:
+            tresult PLUGIN_API queryInterface (const TUID iid, void** object) override
+            {
+                if (! sameId (iid, FUnknown_iid) && ! sameId (iid, Vst::IParameterChanges_iid))
+                    return (*object = nullptr, kNoInterface);
+
+                *object = static_cast<Vst::IParameterChanges*> (this);
+                addRef();
+                return kResultOk;
+            }
+
+            int32 PLUGIN_API getParameterCount() override   { return (int32) queues.size(); }
+
+            Vst::IParamValueQueue* PLUGIN_API getParameterData (int32 index) override
+            {
+                return index >= 0 && index < (int32) queues.size() ? &queues[(size_t) index] : nullptr;
+            }
+
+            Vst::IParamValueQueue* PLUGIN_API addParameterData (const Vst::ParamID&, int32&) override   { return nullptr; }
+
+            std::deque<ParameterQueue> queues;   // the queues are not movable (their count is atomic)
+        };
     }
 
     struct PlainVst3Host::Module
@@ -32,7 +219,11 @@ namespace plainvst3
         IPluginFactory* factory = nullptr;
         Vst::IComponent* component = nullptr;
         Vst::IAudioProcessor* processor = nullptr;
-        bool initialised = false, active = false, processing = false;
+        Vst::IEditController* controller = nullptr;
+        Vst::IConnectionPoint* componentConnection = nullptr;
+        Vst::IConnectionPoint* controllerConnection = nullptr;
+        bool initialised = false, controllerInitialised = false, active = false, processing = false;
+        ParameterChanges pendingChanges;
         std::vector<int> inputBusChannels, outputBusChannels;
         std::vector<Vst::AudioBusBuffers> inputBuses, outputBuses;
 
@@ -44,8 +235,22 @@ namespace plainvst3
             if (active)
                 component->setActive (false);
 
+            if (componentConnection != nullptr && controllerConnection != nullptr)
+            {
+                componentConnection->disconnect (controllerConnection);
+                controllerConnection->disconnect (componentConnection);
+            }
+
+            if (controllerInitialised)
+                controller->terminate();
+
             if (initialised)
                 component->terminate();
+
+            for (auto* object : { static_cast<FUnknown*> (componentConnection), static_cast<FUnknown*> (controllerConnection),
+                                  static_cast<FUnknown*> (controller) })
+                if (object != nullptr)
+                    object->release();
 
             if (processor != nullptr)
                 processor->release();
@@ -116,8 +321,90 @@ namespace plainvst3
             data.numOutputs = (int32) outputBuses.size();
             data.inputs = inputBuses.data();
             data.outputs = outputBuses.data();
+            data.inputParameterChanges = pendingChanges.queues.empty() ? nullptr : &pendingChanges;
 
-            return processor->process (data) == kResultTrue;
+            const auto result = processor->process (data) == kResultTrue;
+            pendingChanges.queues.clear();
+            return result;
+        }
+
+        template <typename Interface>
+        static Interface* query (FUnknown* object, const TUID iid)
+        {
+            void* found = nullptr;
+            return object != nullptr && object->queryInterface (iid, &found) == kResultOk ? static_cast<Interface*> (found) : nullptr;
+        }
+
+        // The edit controller, as hosts set it up: created from the class the component names,
+        // initialised, and connected with the component both ways. False when there is none.
+        bool createController()
+        {
+            TUID controllerClass {};
+
+            if (component->getControllerClassId (controllerClass) != kResultTrue)
+                return false;
+
+            void* object = nullptr;
+
+            if (factory->createInstance (idOf (controllerClass), idOf (Vst::IEditController_iid), &object) != kResultOk
+                || object == nullptr)
+                return false;
+
+            controller = static_cast<Vst::IEditController*> (object);
+
+            if (controller->initialize (nullptr) != kResultOk)
+                return false;
+
+            controllerInitialised = true;
+            componentConnection = query<Vst::IConnectionPoint> (component, Vst::IConnectionPoint_iid);
+            controllerConnection = query<Vst::IConnectionPoint> (controller, Vst::IConnectionPoint_iid);
+
+            if (componentConnection != nullptr && controllerConnection != nullptr)
+            {
+                componentConnection->connect (controllerConnection);
+                controllerConnection->connect (componentConnection);
+            }
+
+            // The controller starts from the component's state, as after a project is opened.
+            MemoryStream state;
+
+            if (component->getState (&state) == kResultOk)
+            {
+                state.seek (0, IBStream::kIBSeekSet, nullptr);
+                controller->setComponentState (&state);
+            }
+
+            return true;
+        }
+
+        // The controller's parameter with this flag, or with this title when `flag` is 0.
+        bool findParameter (const std::string& title, int32 flag, Vst::ParameterInfo& found) const
+        {
+            for (int32 index = 0; controller != nullptr && index < controller->getParameterCount(); ++index)
+            {
+                Vst::ParameterInfo info {};
+
+                if (controller->getParameterInfo (index, info) != kResultOk)
+                    continue;
+
+                std::string name;
+
+                for (const auto c : info.title)
+                {
+                    if (c == 0)
+                        break;
+
+                    name += (char) c;
+                }
+
+                if ((flag != 0 && (info.flags & flag) != 0) || (flag == 0 && name == title))
+                {
+                    found = info;
+                    return true;
+                }
+            }
+
+            return false;
         }
     };
 
@@ -209,6 +496,58 @@ namespace plainvst3
         m.initialised = true;
         m.inputBusChannels = m.busChannels (Vst::kInput);
         m.outputBusChannels = m.busChannels (Vst::kOutput);
+
+        if (! m.createController())
+        {
+            error = "the component has no edit controller";
+            return false;
+        }
+
+        return true;
+    }
+
+    std::vector<char> PlainVst3Host::getState()
+    {
+        MemoryStream stream;
+        return module->component->getState (&stream) == kResultOk ? stream.bytes : std::vector<char>();
+    }
+
+    bool PlainVst3Host::setState (const std::vector<char>& state)
+    {
+        MemoryStream stream (state);
+
+        if (module->component->setState (&stream) != kResultOk)
+            return false;
+
+        // Hosts hand the controller the same state afterwards.
+        stream.seek (0, IBStream::kIBSeekSet, nullptr);
+        module->controller->setComponentState (&stream);
+        return true;
+    }
+
+    bool PlainVst3Host::setProgram (int index)
+    {
+        Vst::ParameterInfo program {};
+
+        if (! module->findParameter ({}, Vst::ParameterInfo::kIsProgramChange, program) || program.stepCount <= 0
+            || index < 0 || index > program.stepCount)
+            return false;
+
+        // As hosts change programs: the controller's program parameter is set (which loads the
+        // program), and the processor gets the same value with its next block.
+        const auto value = (Vst::ParamValue) index / (Vst::ParamValue) program.stepCount;
+        module->pendingChanges.queues.emplace_back (program.id, value);
+        return module->controller->setParamNormalized (program.id, value) == kResultOk;
+    }
+
+    bool PlainVst3Host::getParameter (const std::string& title, double& normalised)
+    {
+        Vst::ParameterInfo info {};
+
+        if (! module->findParameter (title, 0, info))
+            return false;
+
+        normalised = module->controller->getParamNormalized (info.id);
         return true;
     }
 

@@ -21,12 +21,27 @@ namespace plainvst3
         PlainVst3Host& operator= (const PlainVst3Host&) = delete;
 
         // Loads the module (the .so inside the bundle), creates and initialises the audio
-        // component and activates all its audio buses; false with `error` filled when it cannot.
+        // component, activates all its audio buses and sets up its edit controller, connected
+        // with it; false with `error` filled when it cannot.
         bool load (const std::string& modulePath, std::string& error);
 
         // Only loads and enters the module and takes its factory, creating no component: a host that
         // keeps the factory between instances. All is given back when the host is destroyed.
         bool openFactory (const std::string& modulePath, std::string& error);
+
+        // The component's state (IComponent::getState into a memory stream of the host's), and
+        // loading any bytes at all as one, handed on to the controller as hosts do. setState is
+        // true when the component accepted the bytes.
+        std::vector<char> getState();
+        bool setState (const std::vector<char>& state);
+
+        // Changes the program as hosts do through the parameter flagged as the program change:
+        // set on the controller, and sent to the processor with the next process call. False
+        // when there is no such parameter or no such program.
+        bool setProgram (int index);
+
+        // The controller's normalised value of the parameter with this title; false when none.
+        bool getParameter (const std::string& title, double& normalised);
 
         // IAudioProcessor::setupProcessing at 32 or 64 bits, realtime; true when accepted.
         bool setupProcessing (double sampleRate, int maxBlockSize, bool doublePrecision);

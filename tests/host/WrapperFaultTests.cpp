@@ -1,0 +1,360 @@
+// Faults the deliverables got from JUCE's plug-in client code, driven from hosts written without
+// JUCE: a crafted VST3 state, a VST2 chunk handed back by the host, and VST3 blocks longer than
+// setupProcessing announced. Each case runs in a child process, so that a crash fails that case
+// and no other.
+
+#include "PlainHostCases.h"
+#include "PlainVst2Host.h"
+#include "PlainVst3Host.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace
+{
+    constexpr double sampleRate = 48000.0;
+
+    void expectChildPasses (const std::function<std::string()>& body, const char* name)
+    {
+        GTEST_FLAG_SET (death_test_style, "threadsafe");
+        EXPECT_EXIT (plainhostcases::runAndExit (body), ::testing::ExitedWithCode (0), "")
+            << name << ": crashed, or failed as the lines above say";
+    }
+
+    //==============================================================================
+    // A VST3 state ends with JUCE's trailer: 8 zero bytes, JUCE's private data, its size as a
+    // little-endian 64-bit number, then "JUCEPrivateData". Our processor's part before it starts
+    // with the magic "VC2!" and the count of text bytes that follow.
+    constexpr size_t trailerIdLength = 15;
+
+    void writeLittleEndian (std::vector<char>& bytes, size_t at, uint64_t value, size_t width)
+    {
+        for (size_t i = 0; i < width; ++i)
+            bytes[at + i] = (char) ((value >> (8 * i)) & 0xff);
+    }
+
+    enum class Trailer
+    {
+        intact,
+        wrapsTo256MiB,      // the size the wrapper works out wraps round to 268,435,456 bytes
+        damaged,            // a size that fits nothing
+        oneByteTooLarge     // one byte more than the data before it holds
+    };
+
+    struct StateCase
+    {
+        const char* name;
+        Trailer trailer;
+        bool craftedTextCount;   // the processor's own count says 256 MiB of text
+        bool loads;              // the state must load as saved (else: it may, or may leave the one before)
+    };
+
+    const StateCase stateCases[] = {
+        { "Intact",                          Trailer::intact,          false, true },
+        { "TrailerSizeWrapsAndTextCountLies", Trailer::wrapsTo256MiB,  true,  false },
+        { "TrailerSizeWrapsAlone",           Trailer::wrapsTo256MiB,   false, false },
+        { "TrailerSizeDamagedAlone",         Trailer::damaged,         false, false },
+        { "TrailerSizeOneByteTooLarge",      Trailer::oneByteTooLarge, true,  false },
+    };
+
+    void PrintTo (const StateCase& c, std::ostream* os)
+    {
+        *os << c.name;
+    }
+
+    std::vector<char> craft (std::vector<char> state, const StateCase& c)
+    {
+        const auto size = (uint64_t) state.size();
+        const auto sizeField = (size_t) size - trailerIdLength - 8;
+
+        switch (c.trailer)
+        {
+            case Trailer::intact:          break;
+            case Trailer::wrapsTo256MiB:   writeLittleEndian (state, sizeField, size - 31 - (1ull << 28), 8); break;
+            case Trailer::damaged:         writeLittleEndian (state, sizeField, 0x4141414141414141ull, 8); break;
+            case Trailer::oneByteTooLarge: writeLittleEndian (state, sizeField, size - trailerIdLength - 8 - 8 + 1, 8); break;
+        }
+
+        if (c.craftedTextCount)
+            writeLittleEndian (state, 4, 1u << 28, 4);
+
+        return state;
+    }
+
+    std::string loadCraftedState (const StateCase& c)
+    {
+        plainvst3::PlainVst3Host host;
+        std::string error;
+
+        if (! host.load (KAVOR_VST3_MODULE, error))
+            return error;
+
+        // Two states that differ: the first program's and the second's.
+        if (! host.setProgram (0))
+            return "no program parameter";
+
+        const auto before = host.getState();
+        host.setProgram (1);
+        const auto saved = host.getState();
+        host.setProgram (0);
+
+        if (before.size() < 40 || saved == before || host.getState() != before
+            || std::memcmp (saved.data() + saved.size() - trailerIdLength, "JUCEPrivateData", trailerIdLength) != 0
+            || std::memcmp (saved.data(), "VC2!", 4) != 0)
+            return "the programs' states are not two different states with JUCE's trailer";
+
+        host.setState (craft (saved, c));
+        const auto after = host.getState();
+        std::ostringstream failures;
+
+        if (c.loads ? after != saved : (after != saved && after != before))
+            failures << "the state after the load (" << after.size() << " bytes) is "
+                     << (c.loads ? "not the one saved\n" : "neither the one saved nor the one before\n");
+
+        // The instance still loads a sound state.
+        host.setState (saved);
+
+        if (host.getState() != saved)
+            failures << "a sound state no longer loads afterwards\n";
+
+        return failures.str();
+    }
+
+    class CraftedVst3StateTest : public ::testing::TestWithParam<StateCase>
+    {
+    };
+
+    TEST_P (CraftedVst3StateTest, NeverReadsBeyondTheStateAndKeepsTheInstanceSound)
+    {
+        expectChildPasses ([] { return loadCraftedState (GetParam()); }, GetParam().name);
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Trailers, CraftedVst3StateTest, ::testing::ValuesIn (stateCases),
+                              [] (const ::testing::TestParamInfo<StateCase>& info) { return std::string (info.param.name); });
+
+    //==============================================================================
+    // A VST2 host may hand back the very chunk effGetChunk gave it: that memory is the plug-in's
+    // until the next effGetChunk, however long the host waits.
+    struct ChunkCase
+    {
+        const char* name;
+        double secondsBetween;   // the host idles and plays this long between taking and handing back
+        int handBacks;           // how often the host hands it back, changing Output before each
+    };
+
+    const ChunkCase chunkCases[] = {
+        { "AtOnce",            0.0, 1 },
+        { "AfterThreeSeconds", 3.0, 1 },
+        { "TwiceOver",         0.0, 2 },
+    };
+
+    void PrintTo (const ChunkCase& c, std::ostream* os)
+    {
+        *os << c.name;
+    }
+
+    std::string handBackTheChunk (const ChunkCase& c)
+    {
+        plainvst2::PlainVst2Host host;
+        std::string error;
+
+        if (! host.load (KAVOR_VST2_FILE, error))
+            return error;
+
+        const int output = host.findParameter ("Output");
+
+        if (output < 0)
+            return "no Output parameter";
+
+        host.start (sampleRate, 256);
+        host.setParameter (output, 0.0f);
+        const float saved = host.effect().getParameter (&host.effect(), output);
+        const auto chunk = host.getChunk();
+
+        if (chunk.data == nullptr || chunk.size <= 8)
+            return "no chunk";
+
+        std::ostringstream failures;
+
+        for (int handBack = 1; handBack <= c.handBacks; ++handBack)
+        {
+            host.setParameter (output, 1.0f);
+
+            if (host.effect().getParameter (&host.effect(), output) == saved)
+                failures << "Output did not change before the load\n";
+
+            if (c.secondsBetween > 0.0)
+                host.runFor (c.secondsBetween);
+
+            host.setChunk (chunk.data, chunk.size);
+            const float loaded = host.effect().getParameter (&host.effect(), output);
+
+            if (loaded != saved)
+                failures << "Output is " << loaded << " after the chunk was handed back (time " << handBack
+                         << "), not the saved " << saved << "\n";
+        }
+
+        return failures.str();
+    }
+
+    class Vst2ChunkHandedBackTest : public ::testing::TestWithParam<ChunkCase>
+    {
+    };
+
+    TEST_P (Vst2ChunkHandedBackTest, LoadsTheStateTheChunkHolds)
+    {
+        expectChildPasses ([] { return handBackTheChunk (GetParam()); }, GetParam().name);
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Waits, Vst2ChunkHandedBackTest, ::testing::ValuesIn (chunkCases),
+                              [] (const ::testing::TestParamInfo<ChunkCase>& info) { return std::string (info.param.name); });
+
+    //==============================================================================
+    // VST3 blocks longer than setupProcessing announced, and announced maxima of 0 and below.
+    struct BlockCase
+    {
+        const char* name;
+        int announced;
+        int sent;
+        bool doublePrecision;
+    };
+
+    const BlockCase blockCases[] = {
+        { "Announced512Sent513",     512, 513,       false },
+        { "Announced512Sent1024",    512, 1024,      false },
+        { "Announced512Sent4096",    512, 4096,      true },
+        { "Announced64Sent8192",     64,  8192,      false },
+        { "Announced512Sent2Pow21",  512, 1 << 21,   false },
+        { "Announced0Sent512",       0,   512,       false },
+        { "AnnouncedMinus5Sent512",  -5,  512,       true },
+    };
+
+    void PrintTo (const BlockCase& c, std::ostream* os)
+    {
+        *os << c.name;
+    }
+
+    using plainhostcases::Channels;
+
+    // Plays `input` through a fresh instance that announced `announced`, in blocks whose lengths
+    // `blocks` gives in turn. Empty output when a call was refused.
+    template <typename Sample>
+    Channels<Sample> play (int announced, const Channels<Sample>& input, const std::vector<int>& blocks, std::string& error)
+    {
+        constexpr bool doublePrecision = std::is_same_v<Sample, double>;
+        plainvst3::PlainVst3Host host;
+        const int length = (int) input.front().size();
+
+        if (! host.load (KAVOR_VST3_MODULE, error))
+            return {};
+
+        // An announced maximum the plug-in refuses leaves it as set up before: hosts play on.
+        host.setupProcessing (sampleRate, announced, doublePrecision);
+
+        if (! host.setActive (true) || ! host.setProcessing (true) || host.numInputs() != (int) input.size())
+            return (error = "not started, or not the inputs expected", Channels<Sample>());
+
+        Channels<Sample> output ((size_t) host.numOutputs(), std::vector<Sample> ((size_t) length));
+        int at = 0;
+
+        for (const int frames : blocks)
+        {
+            std::vector<const Sample*> in;
+            std::vector<Sample*> out;
+
+            for (const auto& channel : input)
+                in.push_back (channel.data() + at);
+
+            for (auto& channel : output)
+                out.push_back (channel.data() + at);
+
+            bool played = false;
+
+            if constexpr (std::is_same_v<Sample, double>)
+                played = host.processDouble (in, out, frames);
+            else
+                played = host.process (in, out, frames);
+
+            if (! played)
+                return (error = "a block refused", Channels<Sample>());
+
+            at += frames;
+        }
+
+        return output;
+    }
+
+    template <typename Sample>
+    std::string playLongBlocks (const BlockCase& c)
+    {
+        // Two blocks as sent (one of 2^21), and the same audio in the pieces the announced
+        // maximum allows.
+        const int blocksSent = c.sent > (1 << 16) ? 1 : 2;
+        const int length = blocksSent * c.sent;
+        const auto input = plainhostcases::makeInput<Sample> (4, length, sampleRate);
+        std::vector<int> sent ((size_t) blocksSent, c.sent), pieces;
+
+        for (int block = 0; block < blocksSent && c.announced > 0; ++block)
+            for (int done = 0; done < c.sent; done += c.announced)
+                pieces.push_back (std::min (c.announced, c.sent - done));
+
+        std::string error;
+        const auto output = play (c.announced, input, sent, error);
+
+        if (output.empty())
+            return error;
+
+        std::ostringstream failures;
+        double peak = 0.0;
+
+        for (const auto& channel : output)
+            for (const auto sample : channel)
+                peak = std::isfinite ((double) sample) ? std::max (peak, std::abs ((double) sample)) : HUGE_VAL;
+
+        if (! (peak > 0.01 && peak < 4.0))
+            failures << "output peak " << peak << ": silent or not sound\n";
+
+        // An announced maximum of 0 or below has no pieces to compare with: playing is enough.
+        if (c.announced > 0)
+        {
+            const auto reference = play (c.announced, input, pieces, error);
+
+            if (reference.empty())
+                return failures.str() + "reference: " + error;
+
+            double largest = 0.0;
+
+            for (size_t channel = 0; channel < output.size(); ++channel)
+                for (size_t i = 0; i < output[channel].size(); ++i)
+                    largest = std::max (largest, std::abs ((double) output[channel][i] - (double) reference[channel][i]));
+
+            if (largest != 0.0)
+                failures << "differs from the same audio in blocks of " << c.announced << " by up to " << largest << "\n";
+        }
+
+        return failures.str();
+    }
+
+    class Vst3LongBlockTest : public ::testing::TestWithParam<BlockCase>
+    {
+    };
+
+    TEST_P (Vst3LongBlockTest, PlaysAsTheSameAudioInAnnouncedBlocks)
+    {
+        const auto& c = GetParam();
+        expectChildPasses ([&c] { return c.doublePrecision ? playLongBlocks<double> (c) : playLongBlocks<float> (c); }, c.name);
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Blocks, Vst3LongBlockTest, ::testing::ValuesIn (blockCases),
+                              [] (const ::testing::TestParamInfo<BlockCase>& info) { return std::string (info.param.name); });
+}
