@@ -7,7 +7,9 @@
 
 set (KAVOR_JUCE_PATCHES_DIR "${PROJECT_SOURCE_DIR}/cmake/juce-patches")
 set (KAVOR_PATCHED_JUCE_MODULES_DIR "${CMAKE_BINARY_DIR}/juce-patched/modules")
-set (kavor_patched_juce_modules juce_audio_plugin_client)
+# juce_events too: the start and end of the library, which instances made and closed on several
+# of a host's threads share.
+set (kavor_patched_juce_modules juce_audio_plugin_client juce_events)
 
 find_program (KAVOR_PATCH_PROGRAM patch)
 
@@ -98,7 +100,8 @@ if (NOT kavor_juce_previous_stamp STREQUAL kavor_juce_patch_stamp OR NOT EXISTS 
 
     file (WRITE "${kavor_juce_patch_stamp_file}" "${kavor_juce_patch_stamp}")
     list (LENGTH kavor_juce_patches patch_count)
-    message (STATUS "JUCE's ${kavor_patched_juce_modules} copied to ${KAVOR_PATCHED_JUCE_MODULES_DIR} with ${patch_count} patch(es)")
+    list (JOIN kavor_patched_juce_modules ", " patched_module_names)
+    message (STATUS "JUCE's ${patched_module_names} copied to ${KAVOR_PATCHED_JUCE_MODULES_DIR} with ${patch_count} patch(es)")
 endif()
 
 # JUCE adds the plug-in client's sources through interface targets, one per format and one for the

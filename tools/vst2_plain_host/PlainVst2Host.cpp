@@ -22,8 +22,9 @@ namespace plainvst2
         constexpr intptr_t processLevelRealtime = 2;
 
         // The plug-in calls the host before the effect object exists (to ask for the version);
-        // those calls go to the host being loaded.
-        std::atomic<PlainVst2Host*> hostBeingLoaded { nullptr };
+        // those calls go to the host being loaded on the calling thread, so that hosts loading on
+        // several threads at once never answer for one another.
+        thread_local PlainVst2Host* hostBeingLoaded = nullptr;
 
         thread_local bool onAudioThread = false;
 
@@ -70,12 +71,12 @@ namespace plainvst2
             return false;
         }
 
-        hostBeingLoaded.store (this);
+        hostBeingLoaded = this;
         plugin = entry (&PlainVst2Host::hostCallback);
 
         if (plugin == nullptr || plugin->magic != effectMagic)
         {
-            hostBeingLoaded.store (nullptr);
+            hostBeingLoaded = nullptr;
             plugin = nullptr;
             error = libraryPath + " returned no VST2 effect";
             return false;
@@ -83,7 +84,7 @@ namespace plainvst2
 
         plugin->resvd1 = reinterpret_cast<intptr_t> (this);
         dispatch (effOpen);
-        hostBeingLoaded.store (nullptr);
+        hostBeingLoaded = nullptr;
         return true;
     }
 
@@ -230,7 +231,7 @@ namespace plainvst2
     intptr_t PlainVst2Host::hostCallback (Effect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
     {
         auto* host = effect != nullptr && effect->resvd1 != 0 ? reinterpret_cast<PlainVst2Host*> (effect->resvd1)
-                                                              : hostBeingLoaded.load();
+                                                              : hostBeingLoaded;
 
         if (host == nullptr)
             return opcode == audioMasterVersion ? interfaceVersion : 0;

@@ -411,7 +411,7 @@ namespace plainvst3
     PlainVst3Host::PlainVst3Host() = default;
     PlainVst3Host::~PlainVst3Host() = default;
 
-    bool PlainVst3Host::load (const std::string& modulePath, std::string& error)
+    bool PlainVst3Host::openFactory (const std::string& modulePath, std::string& error)
     {
         module = std::make_unique<Module>();
         auto& m = *module;
@@ -447,6 +447,16 @@ namespace plainvst3
             error = "no factory";
             return false;
         }
+
+        return true;
+    }
+
+    bool PlainVst3Host::load (const std::string& modulePath, std::string& error)
+    {
+        if (! openFactory (modulePath, error))
+            return false;
+
+        auto& m = *module;
 
         for (int32 index = 0; index < m.factory->countClasses() && m.component == nullptr; ++index)
         {

@@ -25,6 +25,10 @@ namespace plainvst3
         // with it; false with `error` filled when it cannot.
         bool load (const std::string& modulePath, std::string& error);
 
+        // Only loads and enters the module and takes its factory, creating no component: a host that
+        // keeps the factory between instances. All is given back when the host is destroyed.
+        bool openFactory (const std::string& modulePath, std::string& error);
+
         // The component's state (IComponent::getState into a memory stream of the host's), and
         // loading any bytes at all as one, handed on to the controller as hosts do. setState is
         // true when the component accepted the bytes.
