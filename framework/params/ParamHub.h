@@ -62,7 +62,8 @@ public:
     enum class PresetFileResult
     {
         done,
-        failed,            // nothing to act on, or the file could not be written (the preset lives in memory)
+        failed,            // nothing to act on
+        notWritten,        // the file could not be written: this instance is as it was before
         changedElsewhere   // another instance changed that entry: nothing written, the list was read again
     };
 
@@ -72,6 +73,10 @@ public:
         file first, under ConfigFileGuard, and when another instance or process has meanwhile
         changed or replaced that entry they change nothing (changedElsewhere) and read the user
         presets again. A new preset whose slot was taken meanwhile goes into another free slot.
+        When the file cannot be written (notWritten), the file keeps what it held and this
+        instance goes back to where it was before the operation: its list, current preset and
+        live values (a rename made for the overwrite is taken back with its undo step), so that
+        nothing is shown as saved that the file does not hold.
     */
     PresetFileResult storePreset (int index, const juce::String& name);   // (file)
     PresetFileResult writeCurrentPreset();                                // (file)
@@ -262,10 +267,18 @@ private:
 
     /** After a (file) operation found its entry changed: the list follows the file. */
     PresetFileResult takeChangeElsewhere();
+    /** After a (file) operation could not write the file and the manager went back to its
+        snapshot: the undo steps beyond undoSteps go too, and the flags follow. */
+    PresetFileResult takeWriteFailure (int undoSteps);
     /** Whether slot index still holds, in the file, the preset this instance shows there. */
     bool isSlotAsSeen (int index) const;
 
     bool writeSharedConfig();
+    /** Under configXmlLock: whether the file, read again when it changed, holds the value. */
+    bool fileHoldsConfigValue (const juce::String& section, const juce::String& key, const juce::String& value);
+    /** Under configXmlLock: reads the file again when it changed and adds to the tree the value
+        list of every parameter that has one and no entry yet. True when one was added. */
+    bool addMissingValueLists();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParamHub)
 };
