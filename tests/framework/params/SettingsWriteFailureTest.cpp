@@ -81,7 +81,7 @@ std::string runInChild (const std::function<void (Findings&)>& body)
     return text;
 }
 
-enum class Fault { readOnlyFolder, fullDisk, folderInPlace };
+enum class Fault { readOnlyFolder, readOnlyFile, unreadableFile, fullDisk, folderInPlace };
 
 constexpr LiveValues keptValues  {  4.5, 200.0, 1.0, 0.0, 0.8, 70.0 };
 constexpr LiveValues liveValues  { -7.5,  33.0, 3.0, 1.0, 0.1, 25.0 };
@@ -101,34 +101,52 @@ protected:
         ASSERT_TRUE (hub.setConfigValue ("section", "key", "old"));
     }
 
+    /** Root reads and writes whatever the permissions say: the child goes on as an ordinary
+        user, the owner of the test's folders. */
+    bool becomeOrdinaryUser (Findings& findings)
+    {
+        if (::geteuid() != 0)
+            return true;
+
+        for (const auto& f : home.findChildFiles (juce::File::findFilesAndDirectories, true))
+            (void) ::chown (f.getFullPathName().toRawUTF8(), 65534, 65534);
+
+        (void) ::chown (home.getFullPathName().toRawUTF8(), 65534, 65534);
+        const bool become = ::setgid (65534) == 0 && ::setuid (65534) == 0;
+        findings.check (become, "could not become an ordinary user");
+        return become;
+    }
+
     /** Applies the fault in the child; false (with a finding) when it cannot be shown here. */
     bool applyFault (Fault fault, Findings& findings)
     {
         const auto folder = configFolder().getFullPathName();
+        const auto path = configFile().getFullPathName();
 
         switch (fault)
         {
             case Fault::readOnlyFolder:
             {
-                // Root writes into read-only folders: the child becomes an ordinary user.
-                if (::geteuid() == 0)
-                {
-                    for (const auto& f : home.findChildFiles (juce::File::findFilesAndDirectories, true))
-                        (void) ::chown (f.getFullPathName().toRawUTF8(), 65534, 65534);
-
-                    (void) ::chown (home.getFullPathName().toRawUTF8(), 65534, 65534);
-
-                    if (::setgid (65534) != 0 || ::setuid (65534) != 0)
-                    {
-                        findings.check (false, "could not become an ordinary user");
-                        return false;
-                    }
-                }
+                if (! becomeOrdinaryUser (findings))
+                    return false;
 
                 ::chmod (folder.toRawUTF8(), 0555);
                 const auto probe = configFolder().getChildFile ("probe");
                 findings.check (! probe.create().wasOk(), "the read-only folder still takes new files");
                 return ! probe.exists();
+            }
+
+            case Fault::readOnlyFile:
+            case Fault::unreadableFile:
+            {
+                if (! becomeOrdinaryUser (findings))
+                    return false;
+
+                const bool readOnly = fault == Fault::readOnlyFile;
+                ::chmod (path.toRawUTF8(), readOnly ? 0444 : 0);
+                const bool shown = ::access (path.toRawUTF8(), readOnly ? W_OK : R_OK) != 0;
+                findings.check (shown, readOnly ? "the read-only file is writable" : "the unreadable file is readable");
+                return shown;
             }
 
             case Fault::fullDisk:
@@ -192,8 +210,9 @@ protected:
 
         EXPECT_EQ (found, "");
 
-        // The child may have left the folder read-only: the parent needs it back.
+        // The child may have left the folder or the file read-only: the parent needs them back.
         ::chmod (configFolder().getFullPathName().toRawUTF8(), 0755);
+        ::chmod (configFile().getFullPathName().toRawUTF8(), 0644);
         EXPECT_TRUE (settingsBytes() == before) << "the settings file changed";
 
         for (const auto& f : configFolder().findChildFiles (juce::File::findFiles, false, "*_temp*"))
@@ -302,6 +321,8 @@ const Operation operations[] = {
 
 const std::pair<Fault, const char*> faults[] = {
     { Fault::readOnlyFolder, "read-only folder" },
+    { Fault::readOnlyFile, "read-only settings file" },
+    { Fault::unreadableFile, "unreadable settings file" },
     { Fault::fullDisk, "full disk" },
     { Fault::folderInPlace, "settings path taken by a folder" },
 };
