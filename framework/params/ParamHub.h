@@ -168,7 +168,8 @@ public:
     bool getConfigValueWithFallback (const juce::String& section, const juce::String& key,
                                      const juce::String& fallbackKey, juce::String& out);
 
-    /** Sets a value and saves the file at once (nothing is written when the file already holds it).
+    /** Sets a value and saves the file at once (nothing is written, and the settings lock is not
+        taken, when the file already holds it).
         The file is re-read first when another writer changed it. Returns false when the value
         could not be saved (the change then stays in memory only). */
     bool setConfigValue (const juce::String& section, const juce::String& key, const juce::String& value);
@@ -178,8 +179,8 @@ public:
         the built-in list is used. */
     void setValueList (int index, const juce::String& defaultText);
 
-    /** Writes into the "snap" section the list of every parameter that has one and no entry yet.
-        False when that write failed. */
+    /** Writes into the "snap" section the list of every parameter that has one and no entry yet
+        (taking the settings lock only when there is one). False when that write failed. */
     bool publishValueLists();
 
     const juce::String& getConfigFileName() const noexcept   { return configFileName; }

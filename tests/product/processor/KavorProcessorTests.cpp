@@ -4,10 +4,7 @@
 #include "product/processor/ProductTestSupport.h"
 #include "product/processor/KavorValueLists.h"
 #include "product/processor/VnlKavorXqAudioProcessor.h"
-#include "framework/params/ConfigFileGuard.h"
-
-#include <atomic>
-#include <thread>
+#include "framework/processor/SettingsLockHolder.h"
 
 using namespace producttest;
 
@@ -364,30 +361,14 @@ TEST_F (ProductTest, CreatingAnInstanceInACompleteSettingsFolderDoesNotWaitForTh
     ASSERT_TRUE (file.existsAsFile());
     const auto before = file.loadFileAsString();
 
-    // Another module (or a host process) holds the settings lock meanwhile, from a thread of its own.
-    std::atomic<int> state { 0 };   // 1: held, -1: not taken, 2: let go
-    std::thread other ([&]
-    {
-        const auto handle = InterModuleLock::acquire (profile.getFile (ConfigFileGuard::lockFileName).getFullPathName(), 1000);
-        state = handle != InterModuleLock::none ? 1 : -1;
-
-        while (state == 1)
-            juce::Thread::sleep (1);
-
-        InterModuleLock::release (handle);
-    });
-
-    while (state == 0)
-        juce::Thread::sleep (1);
+    // Another module (or a host process) holds the settings lock meanwhile.
+    const SettingsLockHolder other;
+    ASSERT_TRUE (other.isHeld());
 
     const auto start = juce::Time::getMillisecondCounterHiRes();
     auto processor = make();
     const auto elapsedMs = juce::Time::getMillisecondCounterHiRes() - start;
-    const bool held = state == 1;
-    state = 2;
-    other.join();
 
-    ASSERT_TRUE (held) << "the other taker never had the lock";
     // The lock's wait is 2 s; an instance that never asks for it is built far within 1 s.
     EXPECT_LT (elapsedMs, 1000.0) << "the new instance waited for the settings lock";
     EXPECT_EQ (file.loadFileAsString(), before) << "the new instance wrote into a complete folder";
