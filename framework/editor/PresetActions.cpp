@@ -31,21 +31,25 @@ namespace
 
 PresetActions::PresetActions (ParamHub& hubToUse, VantrelLabsAudioProcessor& processorToUse,
                               std::function<void (std::unique_ptr<WindowOverlay>)> show,
-                              std::function<void()> tell, std::function<void()> tellChanged)
+                              std::function<void()> tell, std::function<void()> tellChanged,
+                              std::function<void()> tellFailure)
     : hub (hubToUse), processor (processorToUse), showDialog (std::move (show)), tellHostAndDsp (std::move (tell)),
-      tellListChanged (std::move (tellChanged))
+      tellListChanged (std::move (tellChanged)), tellNotSaved (std::move (tellFailure))
 {
 }
 
-bool PresetActions::reportChangeElsewhere (ParamHub::PresetFileResult result)
+void PresetActions::reportResult (ParamHub::PresetFileResult result)
 {
-    if (result != ParamHub::PresetFileResult::changedElsewhere)
-        return false;
+    const auto tell = [] (const std::function<void()>& notice)
+    {
+        if (notice != nullptr)
+            notice();
+    };
 
-    if (tellListChanged != nullptr)
-        tellListChanged();
-
-    return true;
+    if (result == ParamHub::PresetFileResult::changedElsewhere)
+        tell (tellListChanged);
+    else if (result == ParamHub::PresetFileResult::notWritten)
+        tell (tellNotSaved);
 }
 
 int PresetActions::findFreeUserPresetSlot (ParamHub& presetHub)
@@ -145,8 +149,9 @@ void PresetActions::handleAction (OverlayActions::Action action, WindowOverlay* 
             if (slot < 0)
                 return;
 
-            hub.storePreset (slot, name);
+            const auto result = hub.storePreset (slot, name);
             processor.flushParameterChanges();
+            reportResult (result);
             break;
         }
 
@@ -175,7 +180,7 @@ void PresetActions::handleAction (OverlayActions::Action action, WindowOverlay* 
                 renamed = hub.getCurrentPresetName() != oldName;
             }
 
-            reportChangeElsewhere (result);
+            reportResult (result);
 
             if (renamed)
                 processor.flushParameterChanges();
@@ -201,18 +206,18 @@ void PresetActions::handleAction (OverlayActions::Action action, WindowOverlay* 
                     result = hub.deleteCurrentUserPreset();
             }
 
-            reportChangeElsewhere (result);
+            reportResult (result);
             tellHostAndDsp();
             break;
         }
 
         case OverlayActions::Action::revertDefaultPreset:
-            reportChangeElsewhere (hub.restoreFactoryDefault());
+            reportResult (hub.restoreFactoryDefault());
             processor.sendChangedParametersToHost();
             break;
 
         case OverlayActions::Action::overwriteDefaultPreset:
-            reportChangeElsewhere (hub.saveAsDefaultPreset());
+            reportResult (hub.saveAsDefaultPreset());
             break;
 
         default:

@@ -20,10 +20,11 @@ public:
     /** showDialog opens a dialog in place of any open one; tellHostAndDsp passes every changed
         value on after an operation that changed several; tellListChanged tells the user that an
         operation was refused because another instance changed that preset (the list has been
-        read again). */
+        read again); tellNotSaved that the settings file could not be written (nothing changed). */
     PresetActions (ParamHub& hub, VantrelLabsAudioProcessor& processor,
                    std::function<void (std::unique_ptr<WindowOverlay>)> showDialog,
-                   std::function<void()> tellHostAndDsp, std::function<void()> tellListChanged);
+                   std::function<void()> tellHostAndDsp, std::function<void()> tellListChanged,
+                   std::function<void()> tellNotSaved);
 
     /** The first user slot that no preset of the configuration file uses, or -1. */
     static int findFreeUserPresetSlot (ParamHub& hub);
@@ -41,7 +42,8 @@ private:
     std::function<void (std::unique_ptr<WindowOverlay>)> showDialog;
     std::function<void()> tellHostAndDsp;
     std::function<void()> tellListChanged;
+    std::function<void()> tellNotSaved;
 
-    /** Tells the user when result says the preset changed elsewhere; true then. */
-    bool reportChangeElsewhere (ParamHub::PresetFileResult result);
+    /** Tells the user when result says the preset changed elsewhere or was not written. */
+    void reportResult (ParamHub::PresetFileResult result);
 };

@@ -31,6 +31,10 @@ namespace
     constexpr juce::uint32 presetListBannerColour = 0xffffd480;
     constexpr int presetListBannerMs = 5000;
 
+    // A preset or setting that could not be saved: pale red, long enough to read the folder.
+    constexpr juce::uint32 notSavedBannerColour = 0xffff8080;
+    constexpr int notSavedBannerMs = 10000;
+
     bool takesLatencyWhilePlaying (juce::AudioProcessor::WrapperType wrapper) noexcept
     {
         return wrapper == juce::AudioProcessor::wrapperType_VST || wrapper == juce::AudioProcessor::wrapperType_VST3;
@@ -87,7 +91,8 @@ VantrelLabsEditor::VantrelLabsEditor (VantrelLabsAudioProcessor& processorToEdit
       presetActions (processorToEdit.getHub(), processorToEdit,
                      [this] (std::unique_ptr<WindowOverlay> overlay) { showOverlay (std::move (overlay)); },
                      [this] { tellHostAndDsp(); },
-                     [this] { showPresetListChangedNotice(); }),
+                     [this] { showPresetListChangedNotice(); },
+                     [this] { showNotSavedNotice (true); }),
       hub (&processorToEdit.getHub())
 {
     reapplySliderMode = true;
@@ -325,7 +330,7 @@ void VantrelLabsEditor::setUiScale (float scale)
     setSize (size.x, size.y);
 
     // Other open editors follow on their next frame (the configuration change counter rises).
-    hub->setConfigValue (keys::uiScaleSection, keys::uiScaleKey, snapped.configText);
+    uiScaleSaved = hub->setConfigValue (keys::uiScaleSection, keys::uiScaleKey, snapped.configText);
     repaint();
 }
 
@@ -482,6 +487,28 @@ void VantrelLabsEditor::showPresetListChangedNotice()
         : juce::String ("The preset list was changed in another instance. The list has been updated.");
 
     showInfoBanner (presetListBannerColour, text, {}, presetListBannerMs, false);
+}
+
+void VantrelLabsEditor::showNotSavedNotice (bool preset)
+{
+    // By kind (setting, preset), in English and in Russian (UTF-8), each followed by the folder.
+    static const char* const english[] = { "The setting could not be saved. Settings folder: ",
+                                           "The preset could not be saved. Settings folder: " };
+    static const char* const russian[] = { "\xd0\x9d\xd0\xb5 \xd1\x83\xd0\xb4\xd0\xb0\xd0\xbb\xd0\xbe\xd1\x81\xd1\x8c \xd1\x81\xd0\xbe\xd1\x85\xd1\x80\xd0\xb0\xd0\xbd\xd0\xb8\xd1\x82\xd1\x8c "
+                                           "\xd0\xbd\xd0\xb0\xd1\x81\xd1\x82\xd1\x80\xd0\xbe\xd0\xb9\xd0\xba\xd1\x83. "
+                                           "\xd0\x9f\xd0\xb0\xd0\xbf\xd0\xba\xd0\xb0 \xd0\xbd\xd0\xb0\xd1\x81\xd1\x82\xd1\x80\xd0\xbe\xd0\xb5\xd0\xba: ",
+                                           "\xd0\x9d\xd0\xb5 \xd1\x83\xd0\xb4\xd0\xb0\xd0\xbb\xd0\xbe\xd1\x81\xd1\x8c \xd1\x81\xd0\xbe\xd1\x85\xd1\x80\xd0\xb0\xd0\xbd\xd0\xb8\xd1\x82\xd1\x8c "
+                                           "\xd0\xbf\xd1\x80\xd0\xb5\xd1\x81\xd0\xb5\xd1\x82. "
+                                           "\xd0\x9f\xd0\xb0\xd0\xbf\xd0\xba\xd0\xb0 \xd0\xbd\xd0\xb0\xd1\x81\xd1\x82\xd1\x80\xd0\xbe\xd0\xb5\xd0\xba: " };
+    const auto kind = preset ? 1 : 0;
+    const auto text = getCaptionLanguage() == "ru" ? juce::String::fromUTF8 (russian[kind]) : juce::String (english[kind]);
+    showInfoBanner (notSavedBannerColour, text + getConfigFilePath ({}), {}, notSavedBannerMs, false);
+}
+
+void VantrelLabsEditor::reportSettingSaved (bool saved)
+{
+    if (! saved)
+        showNotSavedNotice (false);
 }
 
 void VantrelLabsEditor::hideInfoBanner()

@@ -323,6 +323,8 @@ private:
     TimerThread frameClock;
     int toolbarHeight = 0;
     float uiScale = 1.0f;
+    /** Whether setUiScale's last write of the scale reached the settings file. */
+    bool uiScaleSaved = true;
     juce::Array<RegisteredSlider*> registeredSliders;
     bool reapplySliderMode = true;
     juce::TooltipWindow tooltipWindow;
@@ -372,6 +374,11 @@ private:
     void showShareDialog();
     /** A preset operation was refused because another instance changed that preset. */
     void showPresetListChangedNotice();
+    /** The settings file could not be written: a preset (or, with preset false, a setting) was
+        not saved. The notice names the settings folder, where the user can look for the cause. */
+    void showNotSavedNotice (bool preset);
+    /** A setting the settings dialog changed: the notice when it could not be saved. */
+    void reportSettingSaved (bool saved);
 
     /** The parameter a bound slider edits, or -1 (an unbound slider, or none of ours). */
     static int boundParameterIndex (juce::Slider* slider);

@@ -62,25 +62,29 @@ void VantrelLabsEditor::handleSettingsAction (OverlayActions::Action action, Win
     {
         case OverlayActions::Action::changeScale:
             setUiScale (settings.uiScale);
+            reportSettingSaved (uiScaleSaved);
             break;
 
         case OverlayActions::Action::changeFrameRate:
+            reportSettingSaved (hub->setConfigValue (keys::frameRateSection, keys::frameRateKey,
+                                                     juce::String (settings.frameRate)));
             setFrameRate ((juce::uint32) juce::jmax (0, settings.frameRate));
             break;
 
         case OverlayActions::Action::changeSliderMode:
             setPreference (preferences, GlobalParamList::sliderMode, settings.linearMode ? 1.0 : 0.0);
-            preferences.saveAndRestamp();
+            reportSettingSaved (preferences.saveAndRestamp());
             break;
 
         case OverlayActions::Action::changeSliderIncrementMode:
-            hub->setConfigValue (keys::sliderIncrementSection, keys::sliderIncrementKey, settings.incrementPicture ? "0" : "1");
+            reportSettingSaved (hub->setConfigValue (keys::sliderIncrementSection, keys::sliderIncrementKey,
+                                                     settings.incrementPicture ? "0" : "1"));
             reapplySliderMode = true;
             break;
 
         case OverlayActions::Action::changeMouseSensitivity:
             setPreference (preferences, GlobalParamList::mouseSensitivity, settings.mouseSensitivity);
-            preferences.saveAndRestamp();
+            reportSettingSaved (preferences.saveAndRestamp());
             break;
 
         case OverlayActions::Action::changeCheckForUpdate:
@@ -88,12 +92,12 @@ void VantrelLabsEditor::handleSettingsAction (OverlayActions::Action action, Win
             const double on = settings.dailyCheck ? 1.0 : 0.0;
             setPreference (preferences, GlobalParamList::checkForUpdate, on);
             setPreference (preferences, GlobalParamList::showUpdateNotifications, on);
-            preferences.saveAndRestamp();
+            reportSettingSaved (preferences.saveAndRestamp());
             break;
         }
 
         case OverlayActions::Action::changeHighestQualityRendering:
-            vnlProcessor.setHighestQualityRendering (settings.highestQuality);
+            reportSettingSaved (vnlProcessor.setHighestQualityRendering (settings.highestQuality));
             break;
 
         default:

@@ -68,6 +68,60 @@ namespace
         return (juce::int64) bytes.getSize() > maxConfigFileBytes ? ConfigFileState::damaged
                                                                   : ConfigFileState::parsed;
     }
+
+    /** Whether name is one juce::TemporaryFile gives a temporary copy of target: the target's
+        name, "_temp", hexadecimal digits (a random number, perhaps with a count after it) and
+        the target's extension. */
+    bool isTemporaryNameOf (const juce::File& target, const juce::String& name)
+    {
+        const auto start = target.getFileNameWithoutExtension() + "_temp";
+        const auto end = target.getFileExtension();
+
+        if (! name.startsWith (start) || ! name.endsWith (end) || name.length() <= start.length() + end.length())
+            return false;
+
+        return name.substring (start.length(), name.length() - end.length()).containsOnly ("0123456789abcdefABCDEF");
+    }
+
+    /** A writer stopped between writing its temporary file and putting it in place (a host that
+        crashed or was killed) leaves the temporary file behind. Those of target over a minute old
+        are no one's write any more; younger ones may be another instance's write under way. */
+    void removeStaleTemporaryFiles (const juce::File& target)
+    {
+        constexpr juce::int64 staleAfterMs = 60 * 1000;
+        const auto now = juce::Time::getCurrentTime();
+        const auto pattern = target.getFileNameWithoutExtension() + "_temp*" + target.getFileExtension();
+
+        for (const auto& entry : juce::RangedDirectoryIterator (target.getParentDirectory(), false, pattern,
+                                                                 juce::File::findFiles))
+        {
+            const auto& candidate = entry.getFile();
+
+            if (isTemporaryNameOf (target, candidate.getFileName())
+                && (now - candidate.getLastModificationTime()).inMilliseconds() > staleAfterMs)
+                candidate.deleteFile();
+        }
+    }
+
+    /** Writes bytes into the temporary file and reads them back: a disk that fills up part-way
+        can leave a shorter file without the stream noticing. */
+    bool writeTemporaryFile (const juce::File& temporary, const juce::MemoryBlock& bytes)
+    {
+        {
+            juce::FileOutputStream out (temporary);
+
+            if (! out.openedOk() || ! out.write (bytes.getData(), bytes.getSize()))
+                return false;
+
+            out.flush();
+
+            if (out.getStatus().failed())
+                return false;
+        }
+
+        juce::MemoryBlock written;
+        return temporary.loadFileAsData (written) && written == bytes;
+    }
 }
 
 juce::String getConfigFilePath (const juce::String& name)
@@ -168,8 +222,12 @@ bool writeConfigXml (const juce::File& file, const juce::XmlElement& xml, Config
     ConfigFileState state;
     const auto existing = readConfigXmlFile (file, nullptr, &state);
 
-    if (state == ConfigFileState::unreadable)
+    // A file the user made read-only is not replaced behind their back (a rename would do it on
+    // Linux; Windows refuses it anyway).
+    if (state == ConfigFileState::unreadable || (file.existsAsFile() && ! file.hasWriteAccess()))
         return false;
+
+    removeStaleTemporaryFiles (file);
 
     const bool foreign = state == ConfigFileState::damaged
                       || (existing != nullptr && ! tagMatches (*existing, xml.getTagName()));
@@ -184,22 +242,8 @@ bool writeConfigXml (const juce::File& file, const juce::XmlElement& xml, Config
     }
 
     juce::TemporaryFile temporary (file);
-    {
-        juce::FileOutputStream out (temporary.getFile());
 
-        if (! out.openedOk())
-            return false;
-
-        if (! out.write (bytes.getData(), bytes.getSize()))
-            return false;
-
-        out.flush();
-
-        if (out.getStatus().failed())
-            return false;
-    }
-
-    if (! temporary.overwriteTargetFileWithTemporary())
+    if (! writeTemporaryFile (temporary.getFile(), bytes) || ! temporary.overwriteTargetFileWithTemporary())
         return false;
 
     if (stamp != nullptr)

@@ -88,8 +88,11 @@ bool keepFileAside (const juce::File& file);
     Writes xml to file with configTextFormat, through a temporary file that then replaces the
     target. A file that exists but does not parse, or holds a document with another root tag, is
     the user's data: it is first kept aside (keepFileAside), and nothing is written when that
-    fails. A file that cannot be read is never written over. Returns true only when the new file
-    is in place; on failure the old file stays.
+    fails. A file that cannot be read, or that is read-only, is never written over. The temporary
+    file is read back before it replaces the target, so a disk that fills up part-way never puts a
+    shortened file in place. Returns true only when the new file is in place; on failure the old
+    file stays. Temporary files of this target over a minute old (left by a writer that was
+    stopped part-way) are removed from its folder first.
     stamp, when given and the write succeeded, receives the stamp of the bytes written.
 */
 bool writeConfigXml (const juce::File& file, const juce::XmlElement& xml, ConfigFileStamp* stamp = nullptr);

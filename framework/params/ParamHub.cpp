@@ -115,6 +115,20 @@ ParamHub::PresetFileResult ParamHub::takeChangeElsewhere()
     return PresetFileResult::changedElsewhere;
 }
 
+ParamHub::PresetFileResult ParamHub::takeWriteFailure (int undoSteps)
+{
+    if (undoHistory.undoCount() > undoSteps)
+    {
+        while (undoHistory.undoCount() > undoSteps)
+            undoHistory.dropNewestStep();
+
+        undoChanged = true;
+    }
+
+    refreshPresetFlags();
+    return PresetFileResult::notWritten;
+}
+
 bool ParamHub::isSlotAsSeen (int index) const
 {
     return paramManager->isSlotAsSeen (configFileName, index);
@@ -146,8 +160,13 @@ ParamHub::PresetFileResult ParamHub::storePreset (int index, const juce::String&
     if (index < 0)
         return PresetFileResult::failed;
 
-    return paramManager->storePreset (configFileName, index, name) ? PresetFileResult::done
-                                                                   : PresetFileResult::failed;
+    const ParamManager::Snapshot before (*paramManager);
+
+    if (paramManager->storePreset (configFileName, index, name))
+        return PresetFileResult::done;
+
+    paramManager->restore (before);
+    return takeWriteFailure (undoHistory.undoCount());
 }
 
 ParamHub::PresetFileResult ParamHub::writeCurrentPreset()
@@ -158,9 +177,16 @@ ParamHub::PresetFileResult ParamHub::writeCurrentPreset()
     if (! isSlotAsSeen (paramManager->getCurrentPresetIndex()))
         return takeChangeElsewhere();
 
-    const bool written = paramManager->writeCurrentPreset (configFileName);
+    const ParamManager::Snapshot before (*paramManager);
+
+    if (! paramManager->writeCurrentPreset (configFileName))
+    {
+        paramManager->restore (before);
+        return takeWriteFailure (undoHistory.undoCount());
+    }
+
     modified = false;
-    return written ? PresetFileResult::done : PresetFileResult::failed;
+    return PresetFileResult::done;
 }
 
 ParamHub::PresetFileResult ParamHub::overwriteCurrentPreset (const juce::String& name)
@@ -177,10 +203,20 @@ ParamHub::PresetFileResult ParamHub::overwriteCurrentPreset (const juce::String&
     if (! isSlotAsSeen (current))
         return takeChangeElsewhere();
 
+    // A rename the file never took is taken back, with its undo step.
+    const ParamManager::Snapshot before (*paramManager);
+    const auto undoSteps = undoHistory.undoCount();
+
     if (name != getCurrentPresetName())
         renamePreset (current, name);
 
-    return writeCurrentPreset();
+    const auto result = writeCurrentPreset();
+
+    if (result != PresetFileResult::notWritten)
+        return result;
+
+    paramManager->restore (before);
+    return takeWriteFailure (undoSteps);
 }
 
 ParamHub::PresetFileResult ParamHub::saveAsDefaultPreset()
@@ -191,8 +227,13 @@ ParamHub::PresetFileResult ParamHub::saveAsDefaultPreset()
     if (! isSlotAsSeen (0))
         return takeChangeElsewhere();
 
-    return paramManager->saveAsDefaultPreset (configFileName) ? PresetFileResult::done
-                                                              : PresetFileResult::failed;
+    const ParamManager::Snapshot before (*paramManager);
+
+    if (paramManager->saveAsDefaultPreset (configFileName))
+        return PresetFileResult::done;
+
+    paramManager->restore (before);
+    return takeWriteFailure (undoHistory.undoCount());
 }
 
 ParamHub::PresetFileResult ParamHub::restoreFactoryDefault()
@@ -204,9 +245,15 @@ ParamHub::PresetFileResult ParamHub::restoreFactoryDefault()
     if (! isSlotAsSeen (0))
         return takeChangeElsewhere();
 
+    const ParamManager::Snapshot before (*paramManager);
+    const auto undoSteps = undoHistory.undoCount();
     pushStateStep (PresetValues);
-    return paramManager->restoreFactoryDefault (configFileName) ? PresetFileResult::done
-                                                                : PresetFileResult::failed;
+
+    if (paramManager->restoreFactoryDefault (configFileName))
+        return PresetFileResult::done;
+
+    paramManager->restore (before);
+    return takeWriteFailure (undoSteps);
 }
 
 void ParamHub::revertCurrentPreset()
@@ -247,7 +294,10 @@ ParamHub::PresetFileResult ParamHub::deleteCurrentUserPreset()
     if (! isSlotAsSeen (current))
         return takeChangeElsewhere();
 
-    const bool deleted = paramManager->markPresetDeleted (configFileName, current);
+    // A preset the file still holds stays listed, and current.
+    if (! paramManager->markPresetDeleted (configFileName, current))
+        return PresetFileResult::notWritten;
+
     revertCurrentPreset();
 
     const auto previous = undoHistory.forgetPreset (current);
@@ -256,7 +306,7 @@ ParamHub::PresetFileResult ParamHub::deleteCurrentUserPreset()
 
     // Another preset is current now: its flags, not those of the deleted one.
     refreshPresetFlags();
-    return deleted ? PresetFileResult::done : PresetFileResult::failed;
+    return PresetFileResult::done;
 }
 
 void ParamHub::renamePreset (int index, const juce::String& name)
@@ -706,26 +756,36 @@ bool ParamHub::getConfigValueWithFallback (const juce::String& section, const ju
     return getConfigAttributeWithFallback (sharedConfigXml.get(), section, key, fallbackKey, out);
 }
 
-bool ParamHub::setConfigValue (const juce::String& section, const juce::String& key, const juce::String& value)
+bool ParamHub::fileHoldsConfigValue (const juce::String& section, const juce::String& key, const juce::String& value)
 {
-    const juce::ScopedLock treeLock (configXmlLock);
-
-    // The guard spans the re-read and the write, so that a preset or a setting written to the
-    // file in between, by this module or any other, cannot be overwritten by an older copy.
-    const ConfigFileGuard guard;
     reloadConfigIfChanged();
-
-    if (sharedConfigXml == nullptr)
-        return false;
 
     // Compared with the file as it is now: another writer may have changed the value since. The
     // tree stands for the file only when it holds the file's bytes (not after a failed load, nor
     // when the file has gone: then the value is written back).
     juce::String current;
 
-    if (getConfigAttribute (sharedConfigXml.get(), section, key, current) && current == value
-        && configFile.existsAsFile() && readConfigFileStamp (configFile) == configFileStamp)
+    return sharedConfigXml != nullptr && getConfigAttribute (sharedConfigXml.get(), section, key, current)
+        && current == value && configFile.existsAsFile() && readConfigFileStamp (configFile) == configFileStamp;
+}
+
+bool ParamHub::setConfigValue (const juce::String& section, const juce::String& key, const juce::String& value)
+{
+    const juce::ScopedLock treeLock (configXmlLock);
+
+    // The settings lock only to write: a file that holds the value already needs no one else kept out.
+    if (fileHoldsConfigValue (section, key, value))
         return true;
+
+    // The guard spans the re-read and the write, so that a preset or a setting written to the
+    // file in between, by this module or any other, cannot be overwritten by an older copy.
+    const ConfigFileGuard guard;
+
+    if (fileHoldsConfigValue (section, key, value))
+        return true;
+
+    if (sharedConfigXml == nullptr)
+        return false;
 
     setConfigAttribute (*sharedConfigXml, section, key, value);
     const bool written = writeSharedConfig();
@@ -762,11 +822,8 @@ void ParamHub::setValueList (int index, const juce::String& defaultText)
         parameter->setValueList (defaultText);
 }
 
-bool ParamHub::publishValueLists()
+bool ParamHub::addMissingValueLists()
 {
-    const juce::ScopedLock treeLock (configXmlLock);
-    const ConfigFileGuard guard;
-
     reloadConfigIfChanged();
 
     if (sharedConfigXml == nullptr)
@@ -795,8 +852,25 @@ bool ParamHub::publishValueLists()
         }
     }
 
-    if (! changed)
-        return true;
+    return changed;
+}
+
+bool ParamHub::publishValueLists()
+{
+    const juce::ScopedLock treeLock (configXmlLock);
+
+    // Every new instance comes here: when the file has every list, it needs the settings lock
+    // no more than it writes. A list added to the tree here is written under the guard below.
+    if (! addMissingValueLists())
+        return sharedConfigXml != nullptr;
+
+    const ConfigFileGuard guard;
+
+    // Read again under the guard: another writer may have changed the file since.
+    addMissingValueLists();
+
+    if (sharedConfigXml == nullptr)
+        return false;
 
     const bool written = writeSharedConfig();
     ++configChangeCounter;

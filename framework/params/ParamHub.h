@@ -70,7 +70,8 @@ public:
     enum class PresetFileResult
     {
         done,
-        failed,            // nothing to act on, or the file could not be written (the preset lives in memory)
+        failed,            // nothing to act on
+        notWritten,        // the file could not be written: this instance is as it was before
         changedElsewhere   // another instance changed that entry: nothing written, the list was read again
     };
 
@@ -80,6 +81,10 @@ public:
         file first, under ConfigFileGuard, and when another instance or process has meanwhile
         changed or replaced that entry they change nothing (changedElsewhere) and read the user
         presets again. A new preset whose slot was taken meanwhile goes into another free slot.
+        When the file cannot be written (notWritten), the file keeps what it held and this
+        instance goes back to where it was before the operation: its list, current preset and
+        live values (a rename made for the overwrite is taken back with its undo step), so that
+        nothing is shown as saved that the file does not hold.
     */
     PresetFileResult storePreset (int index, const juce::String& name);   // (file)
     PresetFileResult writeCurrentPreset();                                // (file)
@@ -171,7 +176,8 @@ public:
     bool getConfigValueWithFallback (const juce::String& section, const juce::String& key,
                                      const juce::String& fallbackKey, juce::String& out);
 
-    /** Sets a value and saves the file at once (nothing is written when the file already holds it).
+    /** Sets a value and saves the file at once (nothing is written, and the settings lock is not
+        taken, when the file already holds it).
         The file is re-read first when another writer changed it. Returns false when the value
         could not be saved (the change then stays in memory only). */
     bool setConfigValue (const juce::String& section, const juce::String& key, const juce::String& value);
@@ -181,8 +187,8 @@ public:
         the built-in list is used. */
     void setValueList (int index, const juce::String& defaultText);
 
-    /** Writes into the "snap" section the list of every parameter that has one and no entry yet.
-        False when that write failed. */
+    /** Writes into the "snap" section the list of every parameter that has one and no entry yet
+        (taking the settings lock only when there is one). False when that write failed. */
     bool publishValueLists();
 
     const juce::String& getConfigFileName() const noexcept   { return configFileName; }
@@ -271,10 +277,18 @@ private:
 
     /** After a (file) operation found its entry changed: the list follows the file. */
     PresetFileResult takeChangeElsewhere();
+    /** After a (file) operation could not write the file and the manager went back to its
+        snapshot: the undo steps beyond undoSteps go too, and the flags follow. */
+    PresetFileResult takeWriteFailure (int undoSteps);
     /** Whether slot index still holds, in the file, the preset this instance shows there. */
     bool isSlotAsSeen (int index) const;
 
     bool writeSharedConfig();
+    /** Under configXmlLock: whether the file, read again when it changed, holds the value. */
+    bool fileHoldsConfigValue (const juce::String& section, const juce::String& key, const juce::String& value);
+    /** Under configXmlLock: reads the file again when it changed and adds to the tree the value
+        list of every parameter that has one and no entry yet. True when one was added. */
+    bool addMissingValueLists();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParamHub)
 };

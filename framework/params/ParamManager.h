@@ -101,7 +101,8 @@ public:
         -1 when every user number is taken. */
     int findFreeUserSlot (const juce::String& configFileName) const;
 
-    /** True only when the file was written back. */
+    /** True when the file no longer holds the entry this instance knows in that slot: written
+        back with the entry marked deleted, or (without writing) when the file holds none. */
     bool markPresetDeleted (const juce::String& configFileName, int index);
 
     /** Writes the current slot into the file. True only when the file was written; on false the
@@ -117,7 +118,8 @@ public:
         index is not a user slot. True only when the file was written. */
     bool storePreset (const juce::String& configFileName, int index, const juce::String& name);
 
-    /** Result of revertCurrentPreset for slot 0. */
+    /** Puts the factory default back in slot 0 and makes it current. True only when the file no
+        longer holds a saved default (or never did). */
     bool restoreFactoryDefault (const juce::String& configFileName);
 
     /** What an instance knows of one slot's entry in the configuration file. Entries written by
@@ -170,6 +172,27 @@ public:
 
     /** What this instance last saw of slot index's entry (an absent entry outside the bank). */
     FileEntry getSeenEntry (int index) const;
+
+    /** The preset state of this instance as a file operation found it: the working bank, the
+        current slot and the live values, the A/B states and what it saw in the file. An operation
+        whose write failed goes back to it, so that the list never shows what the file lacks. */
+    class Snapshot
+    {
+    public:
+        explicit Snapshot (const ParamManager& manager);
+
+    private:
+        friend class ParamManager;
+        PresetBank working;
+        PresetSlot live, a, b;
+        int current;
+        bool selected, useB, linked;
+        std::vector<FileEntry> seen;
+    };
+
+    /** Back to the snapshot: the live values are applied again (with the current slot's defaults)
+        and the editor is told that the bank and the selection changed. */
+    void restore (const Snapshot& snapshot);
 
     //==============================================================================
     // State the hub and the editor read (and, for undo, write back)

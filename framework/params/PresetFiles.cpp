@@ -417,6 +417,46 @@ ParamManager::FileEntry ParamManager::getSeenEntry (int index) const
     return isFileSlot (index) ? seenEntries[(size_t) index] : FileEntry();
 }
 
+ParamManager::Snapshot::Snapshot (const ParamManager& manager)
+    : working (manager.getBankSize(), manager.getCount()),
+      live (manager.getCount()),
+      a (manager.stateA),
+      b (manager.stateB),
+      current (manager.currentPresetIndex),
+      selected (manager.presetSelected),
+      useB (manager.bSelected),
+      linked (manager.abLinked),
+      seen (manager.seenEntries)
+{
+    working.copyFrom (manager.workingBank);
+
+    // The current slot's reference values, so that the defaults come back with the values.
+    if (manager.workingBank.isValidIndex (current))
+        live.copyFrom (manager.workingBank[current]);
+
+    manager.captureValues (live);
+}
+
+void ParamManager::restore (const Snapshot& snapshot)
+{
+    workingBank.copyFrom (snapshot.working);
+    stateA.copyFrom (snapshot.a);
+    stateB.copyFrom (snapshot.b);
+    presetSelected = snapshot.selected;
+    bSelected = snapshot.useB;
+    abLinked = snapshot.linked;
+    seenEntries = snapshot.seen;
+    applyPresetSlot (snapshot.live, false, true);
+
+    if (currentPresetIndex != snapshot.current)
+    {
+        currentPresetIndex = snapshot.current;
+        presetChanged = true;
+    }
+
+    bankChanged = true;
+}
+
 //==============================================================================
 int ParamManager::findFreeUserSlot (const juce::String& configFileName) const
 {
@@ -459,25 +499,32 @@ bool ParamManager::markPresetDeleted (const juce::String& configFileName, int in
 
     const ConfigFileGuard guard;
     const auto file = configFileFor (configFileName);
-    const auto xml = readConfigXmlFile (file);
-    auto* presets = xml != nullptr ? findFirstChild (*xml, presetsTag) : nullptr;
+    ConfigFileState state;
+    const auto xml = readConfigXmlFile (file, nullptr, &state);
+    auto& seen = seenEntries[(size_t) index];
 
-    if (presets == nullptr)
+    // A file that cannot be read may well hold the entry: it is not known to be gone. Nor is a
+    // settings folder that cannot be made (its path taken by a file) one that holds nothing.
+    if (state != ConfigFileState::missing ? (xml == nullptr || ! tagMatches (*xml, configRootTag))
+                                          : ! file.getParentDirectory().isDirectory())
         return false;
 
-    // Only the preset this instance knows in that slot: another one saved there since stays.
-    auto* entry = findEntry (*presets, presetIndexToNumber (index), false);
+    const auto* presets = findPresets (xml);
+    auto* entry = presets != nullptr ? findEntry (*presets, presetIndexToNumber (index), false) : nullptr;
 
-    if (! describeEntry (entry).isSamePreset (seenEntries[(size_t) index]))
+    // Only the preset this instance knows in that slot: another one saved there since stays.
+    if (! describeEntry (entry).isSamePreset (seen))
         return false;
 
     if (entry != nullptr)
+    {
         entry->setAttribute (deletedAttribute, 1);
 
-    if (! writeConfigXml (file, *xml))
-        return false;
+        if (! writeConfigXml (file, *xml))
+            return false;
+    }
 
-    seenEntries[(size_t) index] = {};
+    seen = {};
     return true;
 }
 
@@ -639,8 +686,12 @@ bool ParamManager::restoreFactoryDefault (const juce::String& configFileName)
         return false;
 
     makeDefaultSlotCurrent();
-    markPresetDeleted (configFileName, 0);
-    return revertCurrentPreset();
+
+    if (! markPresetDeleted (configFileName, 0))
+        return false;
+
+    revertCurrentPreset();
+    return true;
 }
 
 bool ParamManager::storePreset (const juce::String& configFileName, int index, const juce::String& name)

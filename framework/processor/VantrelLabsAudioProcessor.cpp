@@ -993,10 +993,10 @@ void VantrelLabsAudioProcessor::readAlwaysHighestQuality (bool writeDefault)
     alwaysHighestQuality.store (found && value == "yes");
 }
 
-void VantrelLabsAudioProcessor::setHighestQualityRendering (bool always)
+bool VantrelLabsAudioProcessor::setHighestQualityRendering (bool always)
 {
     alwaysHighestQuality.store (always);
-    hub.setConfigValue (renderingSection, alwaysHighestQualityKey, always ? "yes" : "no");
+    return hub.setConfigValue (renderingSection, alwaysHighestQualityKey, always ? "yes" : "no");
 }
 
 void VantrelLabsAudioProcessor::readAaxFlag (const juce::String& key, std::atomic<bool>& flag)

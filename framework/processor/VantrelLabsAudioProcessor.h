@@ -195,7 +195,8 @@ public:
     bool isAlwaysHighestQuality() const noexcept    { return alwaysHighestQuality.load(); }
     /** Whether offline rendering always runs at the highest quality: taken at once and written to
         the configuration ("yes" or "no"), where every instance reads it when it prepares. */
-    void setHighestQualityRendering (bool always);
+    /** False when the setting could not be saved (it applies for this session all the same). */
+    bool setHighestQualityRendering (bool always);
     const juce::String& getVersion() const noexcept { return version; }
     juce::int32 getSliceCounter() const noexcept    { return sliceCounter; }
     const std::vector<juce::int32>& getPerSliceList() const noexcept   { return perSliceList; }

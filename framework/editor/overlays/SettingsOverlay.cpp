@@ -490,9 +490,7 @@ void SettingsOverlay::sliderValueChanged (juce::Slider* slider)
     }
     else if (slider == &frameRateBar)
     {
-        if (hub != nullptr)
-            hub->setConfigValue (keys::frameRateSection, keys::frameRateKey, juce::String (getFrameRateValue()));
-
+        // The editor saves the rate with the other settings, and tells the user when it cannot.
         sendAction (OverlayActions::Action::changeFrameRate);
     }
 }

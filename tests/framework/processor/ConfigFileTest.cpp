@@ -289,3 +289,49 @@ TEST_F (ConfigFileTest, FailedWritesAreReportedAndLeaveTheOldFile)
     profile.blockDataFolder();
     EXPECT_FALSE (writeConfigXml (profile.getFile ("VNL Kavor XQ.conf"), tree));
 }
+
+TEST_F (ConfigFileTest, AWriteRemovesOnlyItsOwnTemporaryFilesThatAWriterLeftBehind)
+{
+    // A writer killed between writing its temporary file and putting it in place leaves the
+    // temporary file; the next write clears away those of its own file that are over a minute old.
+    struct Case { const char* name; bool folder; int ageSeconds; bool removed; };
+
+    const Case cases[] = {
+        { "VNL Kavor XQ_temp1a2b3c4d.conf",  false, 120,  true },
+        { "VNL Kavor XQ_tempFF09.conf",      false, 3600, true },
+        { "VNL Kavor XQ_temp7a8b2.conf",     false, 120,  true },    // numbered when the name was taken
+        { "VNL Kavor XQ_temp1a2b3c4e.conf",  false, 5,    false },   // another instance may be writing it now
+        { "VNL Kavor XQ_tempnotes.conf",     false, 120,  false },   // not a name a writer gives
+        { "VNL Kavor XQ_temp.conf",          false, 120,  false },
+        { "VNL Kavor XQ_temp1a2b.txt",       false, 120,  false },
+        { "VNL Kavor XQ_temp1a2b.conf.bad",  false, 120,  false },
+        { "Other Product_temp1a2b.conf",     false, 120,  false },   // another file's, in the same folder
+        { "VNL Kavor XQ_temp9a9b.conf",      true,  120,  false },   // a folder is never ours
+    };
+
+    const auto folder = profile.getDataFolder();
+    ASSERT_TRUE (folder.createDirectory());
+    const auto old = [] (int seconds) { return juce::Time::getCurrentTime() - juce::RelativeTime::seconds (seconds); };
+
+    for (const auto& c : cases)
+    {
+        const auto f = folder.getChildFile (c.name);
+        ASSERT_TRUE (c.folder ? f.createDirectory().wasOk() : f.replaceWithText ("partial")) << c.name;
+        ASSERT_TRUE (f.setLastModificationTime (old (c.ageSeconds))) << c.name;
+    }
+
+    // Only the settings folder itself is looked at.
+    const auto nested = folder.getChildFile ("sub").getChildFile ("VNL Kavor XQ_temp1a2b.conf");
+    ASSERT_TRUE (nested.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (nested.replaceWithText ("partial"));
+    ASSERT_TRUE (nested.setLastModificationTime (old (120)));
+
+    juce::XmlElement tree ("VantrelLabs");
+    ASSERT_TRUE (writeConfigXml (profile.getFile ("VNL Kavor XQ.conf"), tree));
+
+    for (const auto& c : cases)
+        EXPECT_EQ (! folder.getChildFile (c.name).exists(), c.removed) << c.name;
+
+    EXPECT_TRUE (nested.existsAsFile());
+    EXPECT_TRUE (profile.getFile ("VNL Kavor XQ.conf").existsAsFile());
+}

@@ -1,4 +1,5 @@
 #include "ConfigTestProfile.h"
+#include "SettingsLockHolder.h"
 #include "helpers/SharedPresetBank.h"
 #include "framework/params/DiscreteParameter.h"
 #include "framework/params/ParamHub.h"
@@ -116,6 +117,22 @@ TEST_F (ParamHubConfigTest, SettingTheSameValueWritesAndCountsNothing)
     EXPECT_TRUE (hub.setConfigValue ("ui_scale", "scale", "1.25"));
     EXPECT_EQ (file.getFileIdentifier(), identity) << "nothing written";
     EXPECT_FALSE (hub.hasConfigChanged()) << "nothing counted";
+}
+
+TEST_F (ParamHubConfigTest, SettingAValueTheFileHoldsDoesNotWaitForTheSettingsLock)
+{
+    ParamHub hub (makeManager(), configName);
+    ASSERT_TRUE (hub.setConfigValue ("section", "key", "value"));
+    const auto before = file.loadFileAsString();
+
+    // Another module or process holds the lock; nothing needs writing, so nothing waits for it
+    // (its wait is 2 s: well within 1 s means it was never asked for).
+    const SettingsLockHolder other;
+    ASSERT_TRUE (other.isHeld());
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    EXPECT_TRUE (hub.setConfigValue ("section", "key", "value"));
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1000.0) << "it waited for the lock";
+    EXPECT_EQ (file.loadFileAsString(), before);
 }
 
 TEST_F (ParamHubConfigTest, SettingTheSameValueAfterTheFileWentWritesItBack)

@@ -4,6 +4,7 @@
 #include "product/processor/ProductTestSupport.h"
 #include "product/processor/KavorValueLists.h"
 #include "product/processor/VnlKavorXqAudioProcessor.h"
+#include "framework/processor/SettingsLockHolder.h"
 
 #include <chrono>
 #include <thread>
@@ -393,4 +394,25 @@ TEST_F (ProductTest, FreshInstancesStartFromTheDefaultPreset)
     VnlKavorXqAudioProcessor processor;
     EXPECT_EQ (processor.getProgramName (0), "Default");
     EXPECT_EQ (processor.getCurrentProgram(), 0);
+}
+
+TEST_F (ProductTest, CreatingAnInstanceInACompleteSettingsFolderDoesNotWaitForTheSettingsLock)
+{
+    // The first instance leaves the folder complete: everything a new instance would write is there.
+    make().reset();
+    const auto file = profile.getFile ("VNL Kavor XQ.conf");
+    ASSERT_TRUE (file.existsAsFile());
+    const auto before = file.loadFileAsString();
+
+    // Another module (or a host process) holds the settings lock meanwhile.
+    const SettingsLockHolder other;
+    ASSERT_TRUE (other.isHeld());
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    auto processor = make();
+    const auto elapsedMs = juce::Time::getMillisecondCounterHiRes() - start;
+
+    // The lock's wait is 2 s; an instance that never asks for it is built far within 1 s.
+    EXPECT_LT (elapsedMs, 1000.0) << "the new instance waited for the settings lock";
+    EXPECT_EQ (file.loadFileAsString(), before) << "the new instance wrote into a complete folder";
 }

@@ -5,11 +5,13 @@
 #include "PresetDialogTestSupport.h"
 
 #include "framework/editor/HostChangeLog.h"
+#include "framework/editor/ScopedFullDisk.h"
 #include "framework/editor/overlays/AddUserPresetOverlay.h"
 #include "framework/editor/overlays/CannotCreatePresetOverlay.h"
 #include "framework/editor/overlays/DeleteUserPresetOverlay.h"
 #include "framework/editor/overlays/OverwriteDefaultPresetOverlay.h"
 #include "framework/editor/overlays/OverwriteUserPresetOverlay.h"
+#include "framework/editor/overlays/PresetDialogOverlay.h"
 #include "framework/editor/overlays/RevertDefaultPresetOverlay.h"
 #include "framework/params/ParamHub.h"
 #include "framework/params/ParamManager.h"
@@ -544,4 +546,103 @@ TEST_F (PresetDialogActionsTest, AnOpenDialogFollowsAScaleChange)
     EXPECT_EQ (dialog->confirmButton.getBounds(), juce::Rectangle<int> (294, 152, 180, 39));
     ASSERT_NE (editor.getDialog(), nullptr);
     EXPECT_GE (editor.getDialog()->getWidth(), 495) << "the window holds its content";
+}
+
+TEST_F (PresetDialogActionsTest, APresetThatCannotBeSavedIsNotListedAndTheUserIsTold)
+{
+    // This instance shows "Kept" in the first user slot and a saved default. Then the settings
+    // file cannot be written: the disk is full, or a folder took the file's path.
+    struct Operation
+    {
+        const char* label;
+        bool fromUserPreset;   // the dialog acts on the current user preset, else on a factory one
+        int menuItem;
+        const char* typedName;   // empty: the dialog's name stays
+    };
+
+    const Operation operations[] = {
+        { "new preset",              false, 2, "New" },
+        { "overwrite",               true,  3, "" },
+        { "rename",                  true,  3, "Renamed" },
+        { "delete",                  true,  4, "" },
+        { "set default",             false, 8, "" },
+        { "restore factory default", true,  9, "" },
+    };
+
+    enum class Fault { fullDisk, folderInPlace };
+    const auto file = hub.getConfigFile();
+
+    for (const auto fault : { Fault::fullDisk, Fault::folderInPlace })
+    {
+        for (const auto& op : operations)
+        {
+            SCOPED_TRACE (std::string (op.label) + (fault == Fault::fullDisk ? ", full disk" : ", folder in place"));
+            file.deleteRecursively();
+            file.getSiblingFile ("moved away").deleteFile();
+            {
+                const juce::ScopedLock lock (hub.getLock());
+                bank.refreshUserPresets (hub.getConfigFileName(), true);
+            }
+            hub.selectPreset (1);
+            setGain (4.0);
+            ASSERT_EQ (hub.saveAsDefaultPreset(), ParamHub::PresetFileResult::done);
+            hub.selectPreset (1);
+            setGain (5.0);
+            ASSERT_EQ (hub.storePreset (firstUser, "Kept"), ParamHub::PresetFileResult::done);
+            hub.selectPreset (op.fromUserPreset ? firstUser : 1);
+            setGain (-6.0);
+            editor.hideInfoBanner();
+
+            const auto before = fileText();
+            const auto current = bank.getCurrentPresetIndex();
+            const auto undoSteps = undoCount();
+
+            auto* dialog = open<PresetDialogOverlay> (op.menuItem);
+            ASSERT_NE (dialog, nullptr);
+
+            if (juce::String (op.typedName).isNotEmpty())
+                type (dynamic_cast<AddUserPresetOverlay&> (*dialog), op.typedName);
+
+            {
+                std::unique_ptr<ScopedFullDisk> fullDisk;
+
+                if (fault == Fault::fullDisk)
+                {
+                    fullDisk = std::make_unique<ScopedFullDisk>();
+                    ASSERT_TRUE (fullDisk->isActive());
+                }
+                else
+                {
+                    ASSERT_TRUE (file.moveFileTo (file.getSiblingFile ("moved away")));
+                    ASSERT_TRUE (file.createDirectory().wasOk());
+                }
+
+                ASSERT_TRUE (confirm (dialog->confirmButton));
+            }
+
+            auto* banner = editor.getInfoBanner();
+            ASSERT_NE (banner, nullptr) << "the user was not told";
+            EXPECT_EQ (banner->getText(), "The preset could not be saved. Settings folder: " + file.getParentDirectory().getFullPathName());
+
+            // The list shows what the file holds; the user's values and the current preset stay.
+            EXPECT_EQ (bank.getCurrentPresetIndex(), current);
+            EXPECT_TRUE (bank.getWorkingSlot (firstUser).isInUse());
+            EXPECT_EQ (bank.getPresetName (firstUser), "Kept");
+            EXPECT_FALSE (bank.getWorkingSlot (firstUser + 1).isInUse()) << "a preset that was not written is listed";
+            EXPECT_NEAR (bank.getWorkingSlot (firstUser).getValue (proctest::gain), 5.0, 1.0e-4);
+            EXPECT_NEAR (bank.getWorkingSlot (0).getValue (proctest::gain), 4.0, 1.0e-4);
+            EXPECT_NEAR (gain(), -6.0, 1.0e-4) << "the live values must stay as the user set them";
+            EXPECT_EQ (undoCount(), undoSteps) << "an undo step for what did not happen";
+
+            // Nothing in the file is lost.
+            if (fault == Fault::folderInPlace)
+            {
+                EXPECT_TRUE (file.isDirectory());
+                ASSERT_TRUE (file.deleteRecursively());
+                ASSERT_TRUE (file.getSiblingFile ("moved away").moveFileTo (file));
+            }
+
+            EXPECT_EQ (fileText(), before);
+        }
+    }
 }

@@ -4,6 +4,7 @@
 
 #include "DialogTestSupport.h"
 
+#include "framework/editor/ScopedFullDisk.h"
 #include "framework/editor/UrlLauncher.h"
 #include "framework/editor/overlays/SettingsFolderAccess.h"
 #include "framework/editor/overlays/LocalDataPage.h"
@@ -182,6 +183,75 @@ TEST_F (SettingsDialogTest, EveryControlSendsItsActionOnceAndTheEditorWritesTheS
 
     // The mouse picture and the invert toggle always show opposite states.
     EXPECT_NE (settings.mousePicture.getToggleState(), settings.invertButtonsToggle.getToggleState());
+}
+
+TEST_F (SettingsDialogTest, ASettingThatCannotBeSavedTellsTheUserAndLeavesTheFilesAsTheyWere)
+{
+    auto& settings = open();
+    const auto conf = profile.getFile ("VNL Kavor XQ.conf");
+    const auto global = profile.getFile ("global.conf");
+    ASSERT_TRUE (conf.existsAsFile() && global.existsAsFile());
+
+    // Every control that saves a setting, in the product's file or the shared preferences; each
+    // case changes what the one before left.
+    const ControlCase fullDiskCases[] = {
+        { "Linear",           [] (auto& f, auto& d) { f.click (d.linearToggle); }, "", nullptr },
+        { "mouse picture",    [] (auto& f, auto& d) { f.click (d.mousePicture); }, "", nullptr },
+        { "sensitivity",      [] (auto& f, auto& d) { f.dragTo (d.sensitivityBar, 150.0); }, "", nullptr },
+        { "125%",             [] (auto& f, auto& d) { f.click (d.scale125Toggle); }, "", nullptr },
+        { "frame rate",       [] (auto& f, auto& d) { f.dragTo (d.frameRateBar, 30.0); }, "", nullptr },
+        { "highest quality",  [] (auto& f, auto& d) { f.click (d.highestQualityToggle); }, "", nullptr },
+        { "daily check",      [] (auto& f, auto& d) { f.click (d.dailyCheckToggle); }, "", nullptr },
+    };
+    const ControlCase folderCases[] = {
+        { "Velocity",         [] (auto& f, auto& d) { f.click (d.velocityToggle); }, "", nullptr },
+        { "invert buttons",   [] (auto& f, auto& d) { f.click (d.invertButtonsToggle); }, "", nullptr },
+        { "sensitivity",      [] (auto& f, auto& d) { f.dragTo (d.sensitivityBar, 60.0); }, "", nullptr },
+        { "150%",             [] (auto& f, auto& d) { f.click (d.scale150Toggle); }, "", nullptr },
+        { "frame rate",       [] (auto& f, auto& d) { f.dragTo (d.frameRateBar, 50.0); }, "", nullptr },
+        { "highest quality",  [] (auto& f, auto& d) { f.click (d.highestQualityToggle); }, "", nullptr },
+        { "daily check",      [] (auto& f, auto& d) { f.click (d.dailyCheckToggle); }, "", nullptr },
+    };
+
+    const auto expected = "The setting could not be saved. Settings folder: " + profile.getDataFolder().getFullPathName();
+    const auto confText = conf.loadFileAsString();
+    const auto globalText = global.loadFileAsString();
+
+    for (const auto& c : fullDiskCases)
+    {
+        SCOPED_TRACE (juce::String (c.control) + ", full disk");
+        editor.hideInfoBanner();
+        {
+            const edtest::ScopedFullDisk fullDisk;
+            ASSERT_TRUE (fullDisk.isActive());
+            c.operate (*this, settings);
+        }
+
+        ASSERT_NE (editor.getInfoBanner(), nullptr) << "the user was not told";
+        EXPECT_EQ (editor.getInfoBanner()->getText(), expected);
+        EXPECT_EQ (conf.loadFileAsString(), confText);
+        EXPECT_EQ (global.loadFileAsString(), globalText);
+    }
+
+    // Folders took the files' paths.
+    for (const auto& file : { conf, global })
+    {
+        ASSERT_TRUE (file.moveFileTo (file.getSiblingFile (file.getFileName() + ".moved")));
+        ASSERT_TRUE (file.createDirectory().wasOk());
+    }
+
+    for (const auto& c : folderCases)
+    {
+        SCOPED_TRACE (juce::String (c.control) + ", folder in place");
+        editor.hideInfoBanner();
+        c.operate (*this, settings);
+        ASSERT_NE (editor.getInfoBanner(), nullptr) << "the user was not told";
+        EXPECT_EQ (editor.getInfoBanner()->getText(), expected);
+    }
+
+    EXPECT_TRUE (conf.isDirectory() && global.isDirectory());
+    EXPECT_EQ (conf.getSiblingFile ("VNL Kavor XQ.conf.moved").loadFileAsString(), confText);
+    EXPECT_EQ (global.getSiblingFile ("global.conf.moved").loadFileAsString(), globalText);
 }
 
 TEST_F (SettingsDialogTest, SettingsActionsFromAnythingButTheSettingsDialogChangeNothing)
