@@ -147,6 +147,7 @@ bool ParamHub::refreshUserPresets()
 
 ParamHub::PresetFileResult ParamHub::storePreset (int index, const juce::String& name)
 {
+    const DeliveryGate::WriteScope writing (deliveryGate);
     const juce::ScopedLock lock (hubLock);
     const ConfigFileGuard guard;
 
@@ -171,6 +172,7 @@ ParamHub::PresetFileResult ParamHub::storePreset (int index, const juce::String&
 
 ParamHub::PresetFileResult ParamHub::writeCurrentPreset()
 {
+    const DeliveryGate::WriteScope writing (deliveryGate);
     const juce::ScopedLock lock (hubLock);
     const ConfigFileGuard guard;
 
@@ -191,6 +193,7 @@ ParamHub::PresetFileResult ParamHub::writeCurrentPreset()
 
 ParamHub::PresetFileResult ParamHub::overwriteCurrentPreset (const juce::String& name)
 {
+    const DeliveryGate::WriteScope writing (deliveryGate);
     const juce::ScopedLock lock (hubLock);
     const ConfigFileGuard guard;
     const auto current = paramManager->getCurrentPresetIndex();
@@ -221,6 +224,7 @@ ParamHub::PresetFileResult ParamHub::overwriteCurrentPreset (const juce::String&
 
 ParamHub::PresetFileResult ParamHub::saveAsDefaultPreset()
 {
+    const DeliveryGate::WriteScope writing (deliveryGate);
     const juce::ScopedLock lock (hubLock);
     const ConfigFileGuard guard;
 

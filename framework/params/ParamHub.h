@@ -25,8 +25,8 @@ class Parameter;
     Lock order everywhere: hub lock, then configXmlLock, then configFileLock.
 
     Every operation that sets several values from one action (presets, A/B, undo and redo, a pasted
-    state, the reset of a state load) writes inside a DeliveryGate::WriteScope, taken before the hub
-    lock: the DSP then receives those values all at once, never a mix of old and new.
+    state, the reset of a state load, a preset file operation taken back after a failed write)
+    writes inside a DeliveryGate::WriteScope, taken before the hub lock: the DSP then receives those values all at once, never a mix of old and new.
 
     Never locked: the by-index accessors (values, texts, change bits), setValueFromHost (host
     automation arrives on the audio thread, which must not wait for a preset write) and the flag

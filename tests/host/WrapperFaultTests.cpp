@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -91,6 +93,25 @@ namespace
         return state;
     }
 
+    // The component's state once two reads 50 ms apart agree (at most a couple of seconds).
+    std::vector<char> settledState (plainvst3::PlainVst3Host& host)
+    {
+        auto state = host.getState();
+
+        for (int attempt = 0; attempt < 40; ++attempt)
+        {
+            std::this_thread::sleep_for (std::chrono::milliseconds (50));
+            auto again = host.getState();
+
+            if (again == state)
+                break;
+
+            state = std::move (again);
+        }
+
+        return state;
+    }
+
     std::string loadCraftedState (const StateCase& c)
     {
         plainvst3::PlainVst3Host host;
@@ -99,16 +120,17 @@ namespace
         if (! host.load (KAVOR_VST3_MODULE, error))
             return error;
 
-        // Two states that differ: the first program's and the second's.
-        if (! host.setProgram (0))
+        // Two states that differ: the second program's and the first's. A program change tells
+        // the host its new values from the plug-in's message thread a moment later, which may
+        // round them through the controller: each state is read once it no longer changes.
+        if (! host.setProgram (1))
             return "no program parameter";
 
-        const auto before = host.getState();
-        host.setProgram (1);
-        const auto saved = host.getState();
+        const auto saved = settledState (host);
         host.setProgram (0);
+        const auto before = settledState (host);
 
-        if (before.size() < 40 || saved == before || host.getState() != before
+        if (before.size() < 40 || saved == before
             || std::memcmp (saved.data() + saved.size() - trailerIdLength, "JUCEPrivateData", trailerIdLength) != 0
             || std::memcmp (saved.data(), "VC2!", 4) != 0)
             return "the programs' states are not two different states with JUCE's trailer";
