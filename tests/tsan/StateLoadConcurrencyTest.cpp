@@ -43,6 +43,26 @@ namespace
         std::array<double, extraParameters> dspValues {};
     };
 
+    /** The host's audio thread: blocks of 256 frames while `running`, as JUCE's wrappers play
+        them (under the callback lock, silence while suspended). */
+    std::thread playWhile (VantrelLabsAudioProcessor& processor, const std::atomic<bool>& running)
+    {
+        return std::thread ([&processor, &running]
+        {
+            juce::AudioBuffer<double> buffer (4, 256);
+            juce::MidiBuffer midi;
+
+            while (running.load())
+            {
+                buffer.clear();
+                const juce::ScopedLock lock (processor.getCallbackLock());
+
+                if (! processor.isSuspended())
+                    processor.processBlock (buffer, midi);
+            }
+        });
+    }
+
     juce::MemoryBlock stateWith (double extra)
     {
         WholeStateProcessor source;
@@ -66,18 +86,7 @@ TEST (StateLoadConcurrencyTest, LoadsAudioAndAutomationOnTheirOwnThreads)
     const juce::MemoryBlock states[] = { stateWith (0.0), stateWith (1.0) };
     std::atomic<bool> running { true };
 
-    std::thread audio ([&]
-    {
-        juce::AudioBuffer<double> buffer (4, 256);
-        juce::MidiBuffer midi;
-
-        while (running.load())
-        {
-            buffer.clear();
-            const juce::ScopedLock lock (processor.getCallbackLock());
-            processor.processBlock (buffer, midi);
-        }
-    });
+    auto audio = playWhile (processor, running);
 
     std::thread automation ([&]
     {
@@ -109,20 +118,7 @@ TEST (StateLoadConcurrencyTest, ResumesProgramChangesAudioAndAutomationOnTheirOw
     processor.prepareToPlay (48000.0, 256);
     std::atomic<bool> running { true };
 
-    std::thread audio ([&]
-    {
-        juce::AudioBuffer<double> buffer (4, 256);
-        juce::MidiBuffer midi;
-
-        while (running.load())
-        {
-            buffer.clear();
-            const juce::ScopedLock lock (processor.getCallbackLock());
-
-            if (! processor.isSuspended())
-                processor.processBlock (buffer, midi);
-        }
-    });
+    auto audio = playWhile (processor, running);
 
     std::thread programs ([&]
     {
