@@ -4,9 +4,15 @@
 
 namespace
 {
-    // Both under configFileLock.
+    // All under configFileLock.
     int guardDepth = 0;
     InterModuleLock::Handle guardHandle = InterModuleLock::none;
+
+    // When the lock last could not be had in time. A holder that kept it that long is likely to
+    // keep it a while longer: the writes that follow at once (a new instance filling a new
+    // folder makes several) try once instead of each waiting its full time.
+    bool timedOut = false;
+    juce::uint32 timedOutAt = 0;
 }
 
 ConfigFileGuard::ConfigFileGuard()
@@ -18,7 +24,13 @@ ConfigFileGuard::ConfigFileGuard()
         // The folder is made here when it is not there yet, as the first load would make it.
         const juce::File folder (getConfigFilePath ({}));
         folder.createDirectory();
-        guardHandle = InterModuleLock::acquire (folder.getChildFile (lockFileName).getFullPathName(), waitLimitMs);
+        const bool recentlyTimedOut = timedOut && juce::Time::getMillisecondCounter() - timedOutAt < (juce::uint32) waitLimitMs;
+        guardHandle = InterModuleLock::acquire (folder.getChildFile (lockFileName).getFullPathName(),
+                                                recentlyTimedOut ? 0 : waitLimitMs);
+        timedOut = guardHandle == InterModuleLock::none;
+
+        if (timedOut && ! recentlyTimedOut)
+            timedOutAt = juce::Time::getMillisecondCounter();
     }
 }
 

@@ -10,7 +10,9 @@
     The wait is bounded (waitLimitMs): a module that hangs while holding the lock must not freeze
     every other editor. When the lock cannot be had in time, the write goes ahead unguarded, as
     it always did before the lock existed; the file is still replaced whole, so the worst case is
-    a concurrent change lost, never a damaged file. Never used on the audio thread.
+    a concurrent change lost, never a damaged file. Once a wait has run out, the guards of the
+    next waitLimitMs only try once: a burst of writes waits at most one wait, not one each.
+    Never used on the audio thread.
 */
 class ConfigFileGuard
 {

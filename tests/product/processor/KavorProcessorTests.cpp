@@ -416,3 +416,26 @@ TEST_F (ProductTest, CreatingAnInstanceInACompleteSettingsFolderDoesNotWaitForTh
     EXPECT_LT (elapsedMs, 1000.0) << "the new instance waited for the settings lock";
     EXPECT_EQ (file.loadFileAsString(), before) << "the new instance wrote into a complete folder";
 }
+
+TEST_F (ProductTest, CreatingAnInstanceInANewSettingsFolderWaitsForTheSettingsLockAtMostOnce)
+{
+    // A new folder: the instance writes its defaults, its flags and its value lists, each a write
+    // of its own. Another module holds the lock meanwhile: the first write waits its 2 s and goes
+    // ahead, the others follow at once instead of waiting 2 s each.
+    const auto file = profile.getFile ("VNL Kavor XQ.conf");
+    ASSERT_FALSE (file.existsAsFile());
+    ASSERT_TRUE (profile.getDataFolder().createDirectory());
+    const SettingsLockHolder other;
+    ASSERT_TRUE (other.isHeld());
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    auto processor = make();
+    const auto elapsedMs = juce::Time::getMillisecondCounterHiRes() - start;
+
+    EXPECT_LT (elapsedMs, 1.5 * ConfigFileGuard::waitLimitMs) << "the new instance waited for the lock more than once";
+
+    juce::String value;
+    EXPECT_TRUE (processor->getHub().getConfigValue ("rendering", "always_highest_quality", value));
+    EXPECT_EQ (value, "no");
+    EXPECT_TRUE (file.loadFileAsString().contains ("snap")) << "the value lists were not written";
+}
