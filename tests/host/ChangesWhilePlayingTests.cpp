@@ -349,11 +349,19 @@ namespace
         {
             // The other thread loads the same state back to back while this one resumes.
             std::atomic<bool> resumed { false };
+            std::atomic<int> loads { 0 };
             std::thread loader ([&]
             {
                 while (! resumed.load())
+                {
                     plugin.setState (state);
+                    ++loads;
+                }
             });
+
+            // Resumed once the loads are under way, as they are while the host resumes.
+            while (loads.load() < 2)
+                std::this_thread::yield();
 
             host.stop();
             host.start (sampleRate, threadBlock);

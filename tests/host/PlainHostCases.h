@@ -35,6 +35,7 @@ namespace plainhostcases
     [[noreturn]] void runAndExit (Case&& runCase)
     {
         const std::string failures = runCase();
+        std::fflush (stdout);   // the figures a case prints; _Exit flushes nothing
         std::fputs (failures.c_str(), stderr);
         std::fflush (stderr);
         std::_Exit (failures.empty() ? 0 : 1);
