@@ -67,9 +67,6 @@ public:
     /** True once after a write ended: the delivery that takes it hands over every pending change. */
     bool takeWholeDelivery() noexcept      { return wholeDeliveryPending.exchange (false); }
 
-    /** Whether a write is under way right now. */
-    bool isWriting() const noexcept        { return writers.load() != 0; }
-
 private:
     std::atomic<int> writers { 0 };
     std::atomic<int> deliveries { 0 };

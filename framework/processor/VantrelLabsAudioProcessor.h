@@ -194,8 +194,8 @@ public:
     bool isPrepared() const noexcept                { return prepared.load(); }
     bool isAlwaysHighestQuality() const noexcept    { return alwaysHighestQuality.load(); }
     /** Whether offline rendering always runs at the highest quality: taken at once and written to
-        the configuration ("yes" or "no"), where every instance reads it when it prepares. */
-    /** False when the setting could not be saved (it applies for this session all the same). */
+        the configuration ("yes" or "no"), where every instance reads it when it prepares. False
+        when the setting could not be saved (it applies for this session all the same). */
     bool setHighestQualityRendering (bool always);
     const juce::String& getVersion() const noexcept { return version; }
     juce::int32 getSliceCounter() const noexcept    { return sliceCounter; }

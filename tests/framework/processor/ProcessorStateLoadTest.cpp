@@ -231,6 +231,11 @@ namespace
         setExtras (processor, 1.0);
     }
 
+    void PrintTo (const BulkChangeCase& c, std::ostream* os)
+    {
+        *os << c.name;
+    }
+
     const BulkChangeCase bulkChangeCases[] = {
         { "host program change",
           [] (auto& p) { storeRaisedUserPreset (p, 0); },
@@ -264,11 +269,6 @@ namespace
               p.flushParameterChanges();
           } },
     };
-}
-
-void PrintTo (const BulkChangeCase& c, std::ostream* os)
-{
-    *os << c.name;
 }
 
 class ProcessorBulkChangeTest : public ProcessorStateLoadTest,
