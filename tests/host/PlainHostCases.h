@@ -29,6 +29,29 @@ namespace plainhostcases
         return input;
     }
 
+    // Pointers to the frame `at` of each channel, as a host hands its buffers to a plug-in.
+    template <typename Sample>
+    std::vector<const Sample*> readPointersAt (const Channels<Sample>& channels, int at)
+    {
+        std::vector<const Sample*> pointers;
+
+        for (const auto& channel : channels)
+            pointers.push_back (channel.data() + at);
+
+        return pointers;
+    }
+
+    template <typename Sample>
+    std::vector<Sample*> writePointersAt (Channels<Sample>& channels, int at)
+    {
+        std::vector<Sample*> pointers;
+
+        for (auto& channel : channels)
+            pointers.push_back (channel.data() + at);
+
+        return pointers;
+    }
+
     // The child's whole life: the case's failures (empty when none) go to stderr, which the
     // parent shows.
     template <typename Case>

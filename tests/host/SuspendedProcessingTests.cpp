@@ -149,14 +149,8 @@ namespace
 
         for (int at = 0; at < length; at += blockSize)
         {
-            std::vector<const Sample*> in;
-            std::vector<Sample*> out;
-
-            for (const auto& channel : input)
-                in.push_back (channel.data() + at);
-
-            for (auto& channel : output)
-                out.push_back (channel.data() + at);
+            const auto in = plainhostcases::readPointersAt (input, at);
+            const auto out = plainhostcases::writePointersAt (output, at);
 
             if (! plugin.process (in, out))
                 return false;

@@ -291,14 +291,8 @@ namespace
 
         for (const int frames : blocks)
         {
-            std::vector<const Sample*> in;
-            std::vector<Sample*> out;
-
-            for (const auto& channel : input)
-                in.push_back (channel.data() + at);
-
-            for (auto& channel : output)
-                out.push_back (channel.data() + at);
+            const auto in = plainhostcases::readPointersAt (input, at);
+            const auto out = plainhostcases::writePointersAt (output, at);
 
             bool played = false;
 
