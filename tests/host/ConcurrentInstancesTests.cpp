@@ -5,6 +5,7 @@
 // CPU beside them makes the scheduler stop the others at the awkward places, as a busy host does.
 // Each run is a child process with a time limit: a child still alive after it has hung.
 
+#include "PlainHostCases.h"
 #include "PlainVst2Host.h"
 #include "PlainVst3Host.h"
 
@@ -12,7 +13,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -22,9 +22,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace
 {
@@ -105,16 +102,13 @@ namespace
     }
 
     // The child's whole life: every thread opens and closes instances for its rounds.
-    [[noreturn]] void runChild (const Case& c, int creatingThreads)
+    std::string openAndCloseOnThreads (const Case& c, int creatingThreads)
     {
         plainvst3::PlainVst3Host keptFactory;
         std::string error;
 
         if (c.factoryKept && ! keptFactory.openFactory (KAVOR_VST3_MODULE, error))
-        {
-            std::fprintf (stderr, "%s\n", error.c_str());
-            std::_Exit (1);
-        }
+            return error;
 
         std::atomic<bool> done { false };
         std::atomic<int> failures { 0 };
@@ -154,44 +148,7 @@ namespace
         for (auto& thread : busy)
             thread.join();
 
-        std::fflush (stderr);
-        std::_Exit (failures == 0 ? 0 : 1);
-    }
-
-    // Runs one child; what went wrong with it, or nothing.
-    std::string runChildWithTimeLimit (const Case& c, int creatingThreads)
-    {
-        std::fflush (nullptr);
-        const auto child = fork();
-
-        if (child < 0)
-            return "fork failed";
-
-        if (child == 0)
-            runChild (c, creatingThreads);
-
-        const auto deadline = std::chrono::steady_clock::now() + timeLimit;
-        int status = 0;
-
-        while (waitpid (child, &status, WNOHANG) == 0)
-        {
-            if (std::chrono::steady_clock::now() > deadline)
-            {
-                kill (child, SIGKILL);
-                waitpid (child, &status, 0);
-                return "still running after " + std::to_string (timeLimit.count()) + " s: hung";
-            }
-
-            std::this_thread::sleep_for (std::chrono::milliseconds (10));
-        }
-
-        if (WIFSIGNALED (status))
-            return "killed by signal " + std::to_string (WTERMSIG (status));
-
-        if (WEXITSTATUS (status) != 0)
-            return "failed as the lines above say";
-
-        return {};
+        return failures == 0 ? std::string() : std::to_string (failures.load()) + " rounds failed\n";
     }
 
     class ConcurrentInstancesTest : public ::testing::TestWithParam<Case>
@@ -204,7 +161,8 @@ namespace
 
         for (const auto threads : creatingThreadsPerChild)
         {
-            const auto failure = runChildWithTimeLimit (GetParam(), threads);
+            const auto failure = plainhostcases::runInChildWithTimeLimit ([&] { return openAndCloseOnThreads (GetParam(), threads); },
+                                                                          timeLimit);
             ++run;
 
             // A hung child costs the whole time limit: the first one is enough.

@@ -3,11 +3,17 @@
 // What the tests that drive the deliverables from hosts without JUCE share: the audio they play
 // and the child process each case runs in, so that a crash fails that case and no other.
 
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace plainhostcases
 {
@@ -62,5 +68,44 @@ namespace plainhostcases
         std::fputs (failures.c_str(), stderr);
         std::fflush (stderr);
         std::_Exit (failures.empty() ? 0 : 1);
+    }
+
+    // Runs the case in a child process that may take at most `limit`: what went wrong (the
+    // child's own lines go to stderr), or nothing. A child still alive after the limit has hung,
+    // and is killed.
+    template <typename Case>
+    std::string runInChildWithTimeLimit (Case&& runCase, std::chrono::seconds limit)
+    {
+        std::fflush (nullptr);
+        const auto child = fork();
+
+        if (child < 0)
+            return "fork failed";
+
+        if (child == 0)
+            runAndExit (runCase);
+
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        int status = 0;
+
+        while (waitpid (child, &status, WNOHANG) == 0)
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+            {
+                kill (child, SIGKILL);
+                waitpid (child, &status, 0);
+                return "still running after " + std::to_string (limit.count()) + " s: hung";
+            }
+
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        }
+
+        if (WIFSIGNALED (status))
+            return "killed by signal " + std::to_string (WTERMSIG (status));
+
+        if (WEXITSTATUS (status) != 0)
+            return "failed as the lines above say";
+
+        return {};
     }
 }

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <deque>
 #include <cstring>
+#include <mutex>
 
 #include <dlfcn.h>
 
@@ -223,6 +224,7 @@ namespace plainvst3
         Vst::IConnectionPoint* componentConnection = nullptr;
         Vst::IConnectionPoint* controllerConnection = nullptr;
         bool initialised = false, controllerInitialised = false, active = false, processing = false;
+        std::mutex pendingChangesLock;   // program changes and automation come from any thread
         ParameterChanges pendingChanges;
         std::vector<int> inputBusChannels, outputBusChannels;
         std::vector<Vst::AudioBusBuffers> inputBuses, outputBuses;
@@ -321,11 +323,23 @@ namespace plainvst3
             data.numOutputs = (int32) outputBuses.size();
             data.inputs = inputBuses.data();
             data.outputs = outputBuses.data();
-            data.inputParameterChanges = pendingChanges.queues.empty() ? nullptr : &pendingChanges;
 
-            const auto result = processor->process (data) == kResultTrue;
-            pendingChanges.queues.clear();
-            return result;
+            // The changes queued until now travel with this block; later ones with the next.
+            ParameterChanges changes;
+
+            {
+                const std::lock_guard<std::mutex> lock (pendingChangesLock);
+                changes.queues.swap (pendingChanges.queues);
+            }
+
+            data.inputParameterChanges = changes.queues.empty() ? nullptr : &changes;
+            return processor->process (data) == kResultTrue;
+        }
+
+        void queueChange (Vst::ParamID id, Vst::ParamValue value)
+        {
+            const std::lock_guard<std::mutex> lock (pendingChangesLock);
+            pendingChanges.queues.emplace_back (id, value);
         }
 
         template <typename Interface>
@@ -536,8 +550,19 @@ namespace plainvst3
         // As hosts change programs: the controller's program parameter is set (which loads the
         // program), and the processor gets the same value with its next block.
         const auto value = (Vst::ParamValue) index / (Vst::ParamValue) program.stepCount;
-        module->pendingChanges.queues.emplace_back (program.id, value);
+        module->queueChange (program.id, value);
         return module->controller->setParamNormalized (program.id, value) == kResultOk;
+    }
+
+    bool PlainVst3Host::automate (const std::string& title, double normalised)
+    {
+        Vst::ParameterInfo info {};
+
+        if (! module->findParameter (title, 0, info))
+            return false;
+
+        module->queueChange (info.id, normalised);
+        return true;
     }
 
     bool PlainVst3Host::getParameter (const std::string& title, double& normalised)

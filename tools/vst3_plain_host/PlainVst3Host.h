@@ -40,6 +40,11 @@ namespace plainvst3
         // when there is no such parameter or no such program.
         bool setProgram (int index);
 
+        // Host automation: the parameter with this title takes the value with the next process
+        // call, as a point at its start. Any thread may call this and setProgram. False when
+        // there is no such parameter.
+        bool automate (const std::string& title, double normalised);
+
         // The controller's normalised value of the parameter with this title; false when none.
         bool getParameter (const std::string& title, double& normalised);
 
