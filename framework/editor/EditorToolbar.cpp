@@ -152,7 +152,7 @@ void EditorToolbar::updateStates (ParamHub& hub)
     copyAToBButton.setVisible (! b);
 
     {
-        const juce::ScopedLock sl (hub.getLock());
+        const ParamHub::ScopedLock sl (hub.getLock());
         presetBox.updateFlags (bank, hub.getModifiedFlag());
     }
 
@@ -170,7 +170,7 @@ void EditorToolbar::updateStates (ParamHub& hub)
     bool presetChanged = false;
 
     {
-        const juce::ScopedLock sl (hub.getLock());
+        const ParamHub::ScopedLock sl (hub.getLock());
         presetChanged = bank.takePresetChangedFlag();
     }
 
@@ -183,7 +183,7 @@ void EditorToolbar::refreshUserPresets (ParamHub& hub)
     hub.refreshUserPresets();
     takeBankChange (hub);
 
-    const juce::ScopedLock sl (hub.getLock());
+    const ParamHub::ScopedLock sl (hub.getLock());
     presetBox.updateFlags (hub.getParamManager(), hub.getModifiedFlag());
 }
 

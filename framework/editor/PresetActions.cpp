@@ -55,13 +55,13 @@ void PresetActions::reportResult (ParamHub::PresetFileResult result)
 int PresetActions::findFreeUserPresetSlot (ParamHub& presetHub)
 {
     // The search reads the configuration file under the preset-file lock, inside the hub's.
-    const juce::ScopedLock lock (presetHub.getLock());
+    const ParamHub::ScopedLock lock (presetHub.getLock());
     return presetHub.getParamManager().findFreeUserSlot (presetHub.getConfigFileName());
 }
 
 int PresetActions::getUserPresetCount (ParamHub& presetHub)
 {
-    const juce::ScopedLock lock (presetHub.getLock());
+    const ParamHub::ScopedLock lock (presetHub.getLock());
     return presetHub.getParamManager().getUserSlotCount();
 }
 
@@ -72,7 +72,7 @@ void PresetActions::handleMenuResult (int menuItemId)
     bool currentIsUserPreset = false;
 
     {
-        const juce::ScopedLock lock (hub.getLock());
+        const ParamHub::ScopedLock lock (hub.getLock());
         current = bank.getCurrentPresetIndex();
         currentIsUserPreset = isUserPresetInUse (bank, current);
     }
@@ -167,7 +167,7 @@ void PresetActions::handleAction (OverlayActions::Action action, WindowOverlay* 
             auto result = ParamHub::PresetFileResult::failed;
 
             {
-                const juce::ScopedLock lock (hub.getLock());
+                const ParamHub::ScopedLock lock (hub.getLock());
                 const auto index = dialog->getPresetIndex();
 
                 // Only the user preset the dialog was opened for, while it is still the current one.
@@ -200,7 +200,7 @@ void PresetActions::handleAction (OverlayActions::Action action, WindowOverlay* 
             {
                 // The preset named in the dialog, or none: another preset that became current
                 // meanwhile (a host program change) is never deleted in its place.
-                const juce::ScopedLock lock (hub.getLock());
+                const ParamHub::WriteLock lock (hub);
 
                 if (isStillCurrent (bank, dialog->getPresetIndex(), dialog->getPresetName()))
                     result = hub.deleteCurrentUserPreset();

@@ -5,8 +5,8 @@
 std::unique_ptr<juce::XmlElement> sharedConfigXml;
 ConfigFileStamp configFileStamp;
 std::atomic<juce::int32> configChangeCounter { 0 };
-juce::CriticalSection configXmlLock;
-juce::CriticalSection configFileLock;
+OrderedLock configXmlLock { LockOrder::Rank::configXmlLock };
+OrderedLock configFileLock { LockOrder::Rank::configFileLock };
 
 const juce::String configRootTag ("VantrelLabs");
 const juce::String snapSectionName ("snap");
@@ -254,7 +254,7 @@ bool writeConfigXml (const juce::File& file, const juce::XmlElement& xml, Config
 
 bool loadConfigXml (const juce::String& fileName, juce::File& outFile, ConfigFileStamp* loadedStamp)
 {
-    const juce::ScopedLock fileLock (configFileLock);
+    const OrderedLock::ScopedLockType fileLock (configFileLock);
 
     if (loadedStamp != nullptr)
         *loadedStamp = {};
@@ -341,6 +341,6 @@ void setConfigAttribute (juce::XmlElement& root, const juce::String& section,
 
 void freeConfigXml()
 {
-    const juce::ScopedLock treeLock (configXmlLock);
+    const OrderedLock::ScopedLockType treeLock (configXmlLock);
     sharedConfigXml.reset();
 }

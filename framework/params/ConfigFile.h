@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/params/LockOrder.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -11,7 +13,7 @@
     replacement. All instances of one loaded module share one in-memory copy of the configuration
     file, sharedConfigXml; instances in other processes notice each other only through the file.
 
-    Lock order: hub lock, then configXmlLock, then configFileLock (always the innermost).
+    Lock order (LockOrder.h): hub lock, then configXmlLock, then configFileLock (always the innermost).
 */
 
 /** Full path of name inside the maker's folder "Vantrel Labs" under the user's application-data
@@ -133,5 +135,5 @@ void freeConfigXml();
 extern std::unique_ptr<juce::XmlElement> sharedConfigXml;  // guarded by configXmlLock
 extern ConfigFileStamp configFileStamp;                    // what the last successful load read; under the locks
 extern std::atomic<juce::int32> configChangeCounter;      // raised after every load and every write of the tree
-extern juce::CriticalSection configXmlLock;                // the tree
-extern juce::CriticalSection configFileLock;               // loading the file, and the preset code's direct file access
+extern OrderedLock configXmlLock;                          // the tree
+extern OrderedLock configFileLock;                         // loading the file, and the preset code's direct file access

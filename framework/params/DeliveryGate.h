@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/params/LockOrder.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -17,8 +19,11 @@
     for it in turn, so that a stream of loads cannot keep it out. Once a write ends, the first
     delivery hands over everything pending at once (takeWholeDelivery).
 
-    A thread inside a PreparationScope must not write through a WriteScope (it would wait for
-    itself); nested WriteScopes on one thread are fine.
+    The waiting scopes have their place in the lock order (LockOrder.h): after the host callback
+    lock, before the hub lock and the configuration locks. So a writer takes its WriteScope before
+    the hub lock, never while it holds it. A thread inside a PreparationScope must not write
+    through a WriteScope, nor a writer prepare (either would wait for itself); nested WriteScopes
+    on one thread are fine. Builds that check assertions assert all of this on entry.
 */
 class DeliveryGate
 {

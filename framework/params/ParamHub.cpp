@@ -44,8 +44,7 @@ void ParamHub::refreshPresetFlags()
 //==============================================================================
 void ParamHub::resetToDefaults()
 {
-    const DeliveryGate::WriteScope writing (deliveryGate);
-    const juce::ScopedLock lock (hubLock);
+    const WriteLock lock (*this);
     paramManager->resetToStoredBank();
 
     // The stored bank holds the factory form of every slot: the user's presets come back from the file.
@@ -54,8 +53,7 @@ void ParamHub::resetToDefaults()
 
 void ParamHub::selectPreset (int index)
 {
-    const DeliveryGate::WriteScope writing (deliveryGate);
-    const juce::ScopedLock lock (hubLock);
+    const WriteLock lock (*this);
 
     // A slot the bank does not have would only leave an undo step that changes nothing.
     if (index < 0 || index >= paramManager->getBankSize())
@@ -68,7 +66,8 @@ void ParamHub::selectPreset (int index)
 
 void ParamHub::selectPresetIfUsed (int index)
 {
-    const juce::ScopedLock lock (hubLock);
+    // The check and the selection are one step; the scope comes before the lock, as for every write.
+    const WriteLock lock (*this);
 
     if (index < 0 || index >= paramManager->getBankSize())
         return;
@@ -79,8 +78,7 @@ void ParamHub::selectPresetIfUsed (int index)
 
 bool ParamHub::selectPreviousPreset()
 {
-    const DeliveryGate::WriteScope writing (deliveryGate);
-    const juce::ScopedLock lock (hubLock);
+    const WriteLock lock (*this);
     pushStateStep (PresetChange);
 
     const bool selected = paramManager->selectPreviousPreset();
@@ -95,8 +93,7 @@ bool ParamHub::selectPreviousPreset()
 
 bool ParamHub::selectNextPreset()
 {
-    const DeliveryGate::WriteScope writing (deliveryGate);
-    const juce::ScopedLock lock (hubLock);
+    const WriteLock lock (*this);
     pushStateStep (PresetChange);
 
     const bool selected = paramManager->selectNextPreset();
@@ -136,7 +133,7 @@ bool ParamHub::isSlotAsSeen (int index) const
 
 bool ParamHub::refreshUserPresets()
 {
-    const juce::ScopedLock lock (hubLock);
+    const ScopedLock lock (hubLock);
 
     if (! paramManager->refreshUserPresets (configFileName, false))
         return false;
@@ -147,8 +144,7 @@ bool ParamHub::refreshUserPresets()
 
 ParamHub::PresetFileResult ParamHub::storePreset (int index, const juce::String& name)
 {
-    const DeliveryGate::WriteScope writing (deliveryGate);
-    const juce::ScopedLock lock (hubLock);
+    const ScopedLock lock (hubLock);
     const ConfigFileGuard guard;
 
     // The slot free when the dialog opened may have been taken by another instance since: the
@@ -172,8 +168,7 @@ ParamHub::PresetFileResult ParamHub::storePreset (int index, const juce::String&
 
 ParamHub::PresetFileResult ParamHub::writeCurrentPreset()
 {
-    const DeliveryGate::WriteScope writing (deliveryGate);
-    const juce::ScopedLock lock (hubLock);
+    const ScopedLock lock (hubLock);
     const ConfigFileGuard guard;
 
     if (! isSlotAsSeen (paramManager->getCurrentPresetIndex()))
@@ -193,8 +188,7 @@ ParamHub::PresetFileResult ParamHub::writeCurrentPreset()
 
 ParamHub::PresetFileResult ParamHub::overwriteCurrentPreset (const juce::String& name)
 {
-    const DeliveryGate::WriteScope writing (deliveryGate);
-    const juce::ScopedLock lock (hubLock);
+    const ScopedLock lock (hubLock);
     const ConfigFileGuard guard;
     const auto current = paramManager->getCurrentPresetIndex();
 
@@ -224,8 +218,7 @@ ParamHub::PresetFileResult ParamHub::overwriteCurrentPreset (const juce::String&
 
 ParamHub::PresetFileResult ParamHub::saveAsDefaultPreset()
 {
-    const DeliveryGate::WriteScope writing (deliveryGate);
-    const juce::ScopedLock lock (hubLock);
+    const ScopedLock lock (hubLock);
     const ConfigFileGuard guard;
 
     if (! isSlotAsSeen (0))
@@ -242,8 +235,7 @@ ParamHub::PresetFileResult ParamHub::saveAsDefaultPreset()
 
 ParamHub::PresetFileResult ParamHub::restoreFactoryDefault()
 {
-    const DeliveryGate::WriteScope writing (deliveryGate);
-    const juce::ScopedLock lock (hubLock);
+    const WriteLock lock (*this);
     const ConfigFileGuard guard;
 
     if (! isSlotAsSeen (0))
@@ -262,8 +254,7 @@ ParamHub::PresetFileResult ParamHub::restoreFactoryDefault()
 
 void ParamHub::revertCurrentPreset()
 {
-    const DeliveryGate::WriteScope writing (deliveryGate);
-    const juce::ScopedLock lock (hubLock);
+    const WriteLock lock (*this);
     pushStateStep (PresetValues);
 
     const auto current = paramManager->getCurrentPresetIndex();
@@ -272,7 +263,7 @@ void ParamHub::revertCurrentPreset()
 
     if (savedInFile)
     {
-        const juce::ScopedLock fileLock (configFileLock);
+        const OrderedLock::ScopedLockType fileLock (configFileLock);
         paramManager->reloadCurrentPreset (configFileName);
     }
     else
@@ -286,8 +277,7 @@ void ParamHub::revertCurrentPreset()
 
 ParamHub::PresetFileResult ParamHub::deleteCurrentUserPreset()
 {
-    const DeliveryGate::WriteScope writing (deliveryGate);
-    const juce::ScopedLock lock (hubLock);
+    const WriteLock lock (*this);
     const ConfigFileGuard guard;
 
     const auto current = paramManager->getCurrentPresetIndex();
@@ -302,11 +292,12 @@ ParamHub::PresetFileResult ParamHub::deleteCurrentUserPreset()
     if (! paramManager->markPresetDeleted (configFileName, current))
         return PresetFileResult::notWritten;
 
-    revertCurrentPreset();
-
+    // The live values change once, to the preset selected in its place; the deleted slot goes
+    // back to its built form afterwards, in the bank only.
     const auto previous = undoHistory.forgetPreset (current);
     undoChanged = true;
     paramManager->selectPreset (previous, true);
+    paramManager->revertSlot (current);
 
     // Another preset is current now: its flags, not those of the deleted one.
     refreshPresetFlags();
@@ -315,7 +306,7 @@ ParamHub::PresetFileResult ParamHub::deleteCurrentUserPreset()
 
 void ParamHub::renamePreset (int index, const juce::String& name)
 {
-    const juce::ScopedLock lock (hubLock);
+    const ScopedLock lock (hubLock);
 
     if (index < 0 || index >= paramManager->getBankSize())
         return;
@@ -344,26 +335,26 @@ void ParamHub::renamePreset (int index, const juce::String& name)
 
 void ParamHub::renameCurrentPreset (const juce::String& name)
 {
-    const juce::ScopedLock lock (hubLock);
+    const ScopedLock lock (hubLock);
     renamePreset (paramManager->getCurrentPresetIndex(), name);
 }
 
 juce::String ParamHub::getPresetName (int index) const
 {
-    const juce::ScopedLock lock (hubLock);
+    const ScopedLock lock (hubLock);
     const auto name = paramManager->getPresetName (index);
     return name.isEmpty() ? juce::String ("N/A") : name;
 }
 
 juce::String ParamHub::getCurrentPresetName() const
 {
-    const juce::ScopedLock lock (hubLock);
+    const ScopedLock lock (hubLock);
     return paramManager->getPresetName (paramManager->getCurrentPresetIndex());
 }
 
 bool ParamHub::hasPresetNamed (const juce::String& name) const
 {
-    const juce::ScopedLock lock (hubLock);
+    const ScopedLock lock (hubLock);
     const auto wanted = name.toLowerCase();
 
     for (int i = 0; i < paramManager->getBankSize(); ++i)
@@ -375,14 +366,13 @@ bool ParamHub::hasPresetNamed (const juce::String& name) const
 
 void ParamHub::exportCurrentValues (juce::XmlElement& element) const
 {
-    const juce::ScopedLock lock (hubLock);
+    const ScopedLock lock (hubLock);
     paramManager->exportCurrentValues (element);
 }
 
 void ParamHub::applyExportedValues (const juce::XmlElement& element)
 {
-    const DeliveryGate::WriteScope writing (deliveryGate);
-    const juce::ScopedLock lock (hubLock);
+    const WriteLock lock (*this);
     pushStateStep (PresetValues);
     paramManager->applyExportedValues (element);
     refreshPresetFlags();
@@ -391,8 +381,7 @@ void ParamHub::applyExportedValues (const juce::XmlElement& element)
 //==============================================================================
 void ParamHub::selectABState (bool useB)
 {
-    const DeliveryGate::WriteScope writing (deliveryGate);
-    const juce::ScopedLock lock (hubLock);
+    const WriteLock lock (*this);
 
     // Also when that state is already selected: the user pressed the button.
     pushStateStep (ABSwitch);
@@ -406,8 +395,7 @@ void ParamHub::selectB()   { selectABState (true); }
 
 void ParamHub::copyAToB()
 {
-    const DeliveryGate::WriteScope writing (deliveryGate);
-    const juce::ScopedLock lock (hubLock);
+    const WriteLock lock (*this);
     pushStateStep (CopyAToB);
     paramManager->copyAToB();
     abEqual = true;
@@ -415,8 +403,7 @@ void ParamHub::copyAToB()
 
 void ParamHub::copyBToA()
 {
-    const DeliveryGate::WriteScope writing (deliveryGate);
-    const juce::ScopedLock lock (hubLock);
+    const WriteLock lock (*this);
     pushStateStep (CopyBToA);
     paramManager->copyBToA();
     abEqual = true;
@@ -425,7 +412,7 @@ void ParamHub::copyBToA()
 //==============================================================================
 void ParamHub::beginGesture (int index)
 {
-    const juce::ScopedLock lock (hubLock);
+    const ScopedLock lock (hubLock);
 
     if (! isValidIndex (index))
         return;
@@ -443,7 +430,7 @@ void ParamHub::beginGesture (int index)
 
 void ParamHub::endGesture (int index)
 {
-    const juce::ScopedLock lock (hubLock);
+    const ScopedLock lock (hubLock);
 
     if (! isValidIndex (index))
         return;
@@ -503,7 +490,7 @@ void ParamHub::recordEditorChange (int index, float oldValue)
 
 void ParamHub::setValueFromEditor (int index, float normalised)
 {
-    const juce::ScopedLock lock (hubLock);
+    const ScopedLock lock (hubLock);
 
     if (! isValidIndex (index))
         return;
@@ -524,8 +511,7 @@ void ParamHub::setValueFromEditor (int index, float normalised)
 //==============================================================================
 bool ParamHub::undo()
 {
-    const DeliveryGate::WriteScope writing (deliveryGate);
-    const juce::ScopedLock lock (hubLock);
+    const WriteLock lock (*this);
 
     if (! undoHistory.undo (*paramManager))
         return false;
@@ -537,8 +523,7 @@ bool ParamHub::undo()
 
 bool ParamHub::redo()
 {
-    const DeliveryGate::WriteScope writing (deliveryGate);
-    const juce::ScopedLock lock (hubLock);
+    const WriteLock lock (*this);
 
     if (! undoHistory.redo (*paramManager))
         return false;
@@ -551,14 +536,13 @@ bool ParamHub::redo()
 UndoStep ParamHub::captureStepState (int kind, int parameterIndex,
                                      const std::map<juce::int32, float>& parameters) const
 {
-    const juce::ScopedLock lock (hubLock);
+    const ScopedLock lock (hubLock);
     return UndoHistory::captureStepState (kind, parameterIndex, parameters, *paramManager);
 }
 
 void ParamHub::applyUndoStep (const UndoStep& step)
 {
-    const DeliveryGate::WriteScope writing (deliveryGate);
-    const juce::ScopedLock lock (hubLock);
+    const WriteLock lock (*this);
     UndoHistory::applyUndoStep (step, *paramManager);
 }
 
@@ -578,7 +562,7 @@ void ParamHub::settleHostChanges()
     if (! hostChangePending.load())
         return;
 
-    const juce::ScopedLock lock (hubLock);
+    const ScopedLock lock (hubLock);
 
     // Cleared before reading the values: automation arriving meanwhile raises it again.
     if (! hostChangePending.exchange (false))
@@ -714,7 +698,7 @@ float ParamHub::getNormalisedDefault (int index) const
 //==============================================================================
 void ParamHub::reloadConfigIfChanged()
 {
-    const juce::ScopedLock treeLock (configXmlLock);
+    const OrderedLock::ScopedLockType treeLock (configXmlLock);
 
     // Unchanged means the same time, size and bytes as at the last load: the time alone misses a
     // write by another process within the same second.
@@ -722,7 +706,7 @@ void ParamHub::reloadConfigIfChanged()
         && configFile.existsAsFile() && readConfigFileStamp (configFile) == configFileStamp)
         return;
 
-    const juce::ScopedLock fileLock (configFileLock);
+    const OrderedLock::ScopedLockType fileLock (configFileLock);
     juce::File loadedFile;
     ConfigFileStamp loadedStamp;
 
@@ -752,7 +736,7 @@ bool ParamHub::getConfigValue (const juce::String& section, const juce::String& 
 bool ParamHub::getConfigValueWithFallback (const juce::String& section, const juce::String& key,
                                            const juce::String& fallbackKey, juce::String& out)
 {
-    const juce::ScopedLock treeLock (configXmlLock);
+    const OrderedLock::ScopedLockType treeLock (configXmlLock);
 
     if (sharedConfigXml == nullptr)
         reloadConfigIfChanged();
@@ -775,7 +759,7 @@ bool ParamHub::fileHoldsConfigValue (const juce::String& section, const juce::St
 
 bool ParamHub::setConfigValue (const juce::String& section, const juce::String& key, const juce::String& value)
 {
-    const juce::ScopedLock treeLock (configXmlLock);
+    const OrderedLock::ScopedLockType treeLock (configXmlLock);
 
     // The settings lock only to write: a file that holds the value already needs no one else kept out.
     if (fileHoldsConfigValue (section, key, value))
@@ -800,14 +784,14 @@ bool ParamHub::setConfigValue (const juce::String& section, const juce::String& 
 bool ParamHub::writeSharedConfig()
 {
     // The stamp is not renewed: the next check reads the file back, as it would another writer's.
-    const juce::ScopedLock fileLock (configFileLock);
+    const OrderedLock::ScopedLockType fileLock (configFileLock);
     return writeConfigXml (configFile, *sharedConfigXml);
 }
 
 void ParamHub::setValueList (int index, const juce::String& defaultText)
 {
-    const juce::ScopedLock treeLock (configXmlLock);
-    const juce::ScopedLock fileLock (configFileLock);
+    const OrderedLock::ScopedLockType treeLock (configXmlLock);
+    const OrderedLock::ScopedLockType fileLock (configFileLock);
 
     auto* parameter = paramManager->getParam (index);
     juce::String text;
@@ -861,7 +845,7 @@ bool ParamHub::addMissingValueLists()
 
 bool ParamHub::publishValueLists()
 {
-    const juce::ScopedLock treeLock (configXmlLock);
+    const OrderedLock::ScopedLockType treeLock (configXmlLock);
 
     // Every new instance comes here: when the file has every list, it needs the settings lock
     // no more than it writes. A list added to the tree here is written under the guard below.

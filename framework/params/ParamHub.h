@@ -22,11 +22,14 @@ class Parameter;
     Locks. Every preset, A/B, gesture, editor-value, undo and redo operation runs under the hub
     lock (recursive); those that touch preset files take configFileLock inside it. The
     configuration operations take configXmlLock (and configFileLock inside it), never the hub lock.
-    Lock order everywhere: hub lock, then configXmlLock, then configFileLock.
+    The order everywhere is LockOrder.h's: the delivery gate's scopes, then the hub lock, then
+    configXmlLock, then configFileLock.
 
     Every operation that sets several values from one action (presets, A/B, undo and redo, a pasted
-    state, the reset of a state load, a preset file operation taken back after a failed write)
-    writes inside a DeliveryGate::WriteScope, taken before the hub lock: the DSP then receives those values all at once, never a mix of old and new.
+    state, the reset of a state load) writes inside a DeliveryGate::WriteScope, taken before the hub
+    lock: the DSP then receives those values all at once, never a mix of old and new. A caller that
+    checks something under the hub lock and then calls such an operation takes a WriteLock (the
+    scope, then the lock) instead of the bare hub lock.
 
     Never locked: the by-index accessors (values, texts, change bits), setValueFromHost (host
     automation arrives on the audio thread, which must not wait for a preset write) and the flag
@@ -44,8 +47,24 @@ public:
     UndoHistory& getUndoHistory() noexcept            { return undoHistory; }
     const UndoHistory& getUndoHistory() const noexcept { return undoHistory; }
 
-    /** The hub lock, for callers that read several preset fields at once (the editor's frame). */
-    const juce::CriticalSection& getLock() const noexcept   { return hubLock; }
+    /** The hub lock, for callers that read several preset fields at once (the editor's frame). A
+        caller that goes on to set values while it holds it takes a WriteLock instead. */
+    const OrderedLock& getLock() const noexcept   { return hubLock; }
+    using ScopedLock = OrderedLock::ScopedLockType;
+
+    /** The delivery gate's WriteScope and then the hub lock, in the order: for a caller that
+        checks the preset state and acts on it as one step. */
+    class WriteLock
+    {
+    public:
+        explicit WriteLock (ParamHub& hubToLock) noexcept
+            : writing (hubToLock.deliveryGate), lock (hubToLock.hubLock) {}
+
+    private:
+        const DeliveryGate::WriteScope writing;
+        const ScopedLock lock;
+        JUCE_DECLARE_NON_COPYABLE (WriteLock)
+    };
 
     int getParameterCount() const noexcept;
 
@@ -82,9 +101,14 @@ public:
         changed or replaced that entry they change nothing (changedElsewhere) and read the user
         presets again. A new preset whose slot was taken meanwhile goes into another free slot.
         When the file cannot be written (notWritten), the file keeps what it held and this
-        instance goes back to where it was before the operation: its list, current preset and
-        live values (a rename made for the overwrite is taken back with its undo step), so that
-        nothing is shown as saved that the file does not hold.
+        instance goes back to where it was before the operation: its list, current preset and A/B
+        states (a rename made for the overwrite is taken back with its undo step), so that nothing
+        is shown as saved that the file does not hold.
+
+        Saving, overwriting, renaming and saving the default change no live value, before or after
+        the write, so neither the user's nor the host's latest value is lost or shown changed, and
+        they take no WriteScope. Restoring the factory default and deleting change the live values
+        to the preset that takes over, once, and only after the file took the change.
     */
     PresetFileResult storePreset (int index, const juce::String& name);   // (file)
     PresetFileResult writeCurrentPreset();                                // (file)
@@ -247,7 +271,7 @@ public:
 private:
     std::unique_ptr<ParamManager> paramManager;
     DeliveryGate deliveryGate;
-    juce::CriticalSection hubLock;
+    OrderedLock hubLock { LockOrder::Rank::hubLock };
     juce::String configFileName;
     juce::File configFile;
     juce::int32 configChangeCount = 0;

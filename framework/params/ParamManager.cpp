@@ -151,8 +151,15 @@ bool ParamManager::revertCurrentPreset()
     if (! workingBank.isValidIndex (currentPresetIndex))
         return false;
 
-    auto& slot = workingBank[currentPresetIndex];
-    const auto& stored = storedBank[currentPresetIndex];
+    const bool reverted = revertSlot (currentPresetIndex);
+    applyPresetSlot (workingBank[currentPresetIndex], false, true);
+    return reverted;
+}
+
+bool ParamManager::revertSlot (int index)
+{
+    auto& slot = workingBank[index];
+    const auto& stored = storedBank[index];
     const bool nameChanged = slot.getName() != stored.getName();
 
     slot.copyFrom (stored);
@@ -160,9 +167,7 @@ bool ParamManager::revertCurrentPreset()
     if (nameChanged)
         bankChanged = true;
 
-    applyPresetSlot (slot, false, true);
-
-    if (currentPresetIndex == 0 || isUserSlot (currentPresetIndex))
+    if (isFileSlot (index))
     {
         slot.setModified (false);
         slot.setInUse (false);
@@ -319,16 +324,27 @@ bool ParamManager::takeBankChangedFlag() noexcept
     return std::exchange (bankChanged, false);
 }
 
-void ParamManager::makeDefaultSlotCurrent()
+void ParamManager::setDefaultsFrom (const PresetSlot& slot)
 {
-    captureCurrentState();
-    applyPresetSlot (workingBank[0], false, true);
+    for (int i = 0; i < getCount(); ++i)
+        if (hasParam (i))
+            getParam (i)->setDefault (slot.getReferenceValue (i));
+}
 
-    if (currentPresetIndex != 0)
+void ParamManager::makeCurrent (int index)
+{
+    if (index != currentPresetIndex)
     {
-        currentPresetIndex = 0;
+        currentPresetIndex = index;
         presetChanged = true;
     }
 
     presetSelected = true;
+}
+
+void ParamManager::makeCurrentAsLive (int index)
+{
+    setDefaultsFrom (workingBank[index]);
+    currentMetadata = workingBank[index].metadata;
+    makeCurrent (index);
 }

@@ -57,6 +57,12 @@ public:
     void applyPresetSlot (const PresetSlot& slot, bool respectKeepFlag, bool force);
     void selectPreset (int index, bool respectKeepFlag);
     bool revertCurrentPreset();
+
+    /** Slot index (a valid one) back to its built form (the stored bank's copy), in the bank
+        only; the saved default and user slots no longer count as saved. True for those, otherwise
+        when the name changed. */
+    bool revertSlot (int index);
+
     void resetToStoredBank();
 
     juce::String getPresetName (int index) const;
@@ -184,14 +190,17 @@ public:
     private:
         friend class ParamManager;
         PresetBank working;
-        PresetSlot live, a, b;
+        PresetSlot defaults, a, b;
+        PresetMetadata metadata;
         int current;
         bool selected, useB, linked;
         std::vector<FileEntry> seen;
     };
 
-    /** Back to the snapshot: the live values are applied again (with the current slot's defaults)
-        and the editor is told that the bank and the selection changed. */
+    /** Back to the snapshot: the bank, the current slot with its defaults and metadata, A/B and
+        what was seen in the file; the editor is told that the bank and the selection changed. The
+        live values are left as they are: the file operations change none that a rollback would
+        take back, and the user or the host may have set one meanwhile. */
     void restore (const Snapshot& snapshot);
 
     //==============================================================================
@@ -257,8 +266,19 @@ private:
     bool readUserPresets (const juce::String& configFileName, bool initial);
     bool liveValuesEqual (const PresetSlot& slot) const;
 
-    /** Applies slot 0 and makes it current, as saving or restoring the default does. */
-    void makeDefaultSlotCurrent();
+    /** The slot back to its last saved form, in the bank only: the built form, then the file's
+        entry for it when there is one. */
+    void reloadSlot (int index, const juce::String& configFileName);
+
+    /** reloadSlot for the saved default and user slots, revertSlot for the others. */
+    void putBackSavedForm (int index, const juce::String& configFileName);
+
+    void setDefaultsFrom (const PresetSlot& slot);
+    void makeCurrent (int index);
+
+    /** Makes slot index current without touching a live value: the caller made the slot hold the
+        live values; its reference values become the defaults. */
+    void makeCurrentAsLive (int index);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParamManager)
 };

@@ -300,7 +300,7 @@ void ParamManager::loadUserPresets (const juce::String& configFileName)
 bool ParamManager::refreshUserPresets (const juce::String& configFileName, bool force)
 {
     {
-        const juce::ScopedLock fileLock (configFileLock);
+        const OrderedLock::ScopedLockType fileLock (configFileLock);
 
         if (! force && readConfigFileStamp (configFileFor (configFileName)) == userPresetStamp)
             return false;
@@ -311,7 +311,7 @@ bool ParamManager::refreshUserPresets (const juce::String& configFileName, bool 
 
 bool ParamManager::readUserPresets (const juce::String& configFileName, bool initial)
 {
-    const juce::ScopedLock fileLock (configFileLock);
+    const OrderedLock::ScopedLockType fileLock (configFileLock);
     ConfigFileStamp stamp;
     ConfigFileState state;
     const auto xml = readConfigXmlFile (configFileFor (configFileName), &stamp, &state);
@@ -392,7 +392,7 @@ bool ParamManager::isSlotAsSeen (const juce::String& configFileName, int index) 
     if (! isFileSlot (index))
         return true;
 
-    const juce::ScopedLock fileLock (configFileLock);
+    const OrderedLock::ScopedLockType fileLock (configFileLock);
     ConfigFileState state;
     const auto xml = readConfigXmlFile (configFileFor (configFileName), nullptr, &state);
 
@@ -406,7 +406,7 @@ bool ParamManager::isSlotAsSeen (const juce::String& configFileName, int index) 
 
 bool ParamManager::isSlotFreeInFile (const juce::String& configFileName, int index) const
 {
-    const juce::ScopedLock fileLock (configFileLock);
+    const OrderedLock::ScopedLockType fileLock (configFileLock);
     const auto xml = readConfigXmlFile (configFileFor (configFileName));
     const auto* presets = findPresets (xml);
     return presets == nullptr || findEntry (*presets, presetIndexToNumber (index), false) == nullptr;
@@ -419,9 +419,10 @@ ParamManager::FileEntry ParamManager::getSeenEntry (int index) const
 
 ParamManager::Snapshot::Snapshot (const ParamManager& manager)
     : working (manager.getBankSize(), manager.getCount()),
-      live (manager.getCount()),
+      defaults (manager.getCount()),
       a (manager.stateA),
       b (manager.stateB),
+      metadata (manager.currentMetadata),
       current (manager.currentPresetIndex),
       selected (manager.presetSelected),
       useB (manager.bSelected),
@@ -430,11 +431,9 @@ ParamManager::Snapshot::Snapshot (const ParamManager& manager)
 {
     working.copyFrom (manager.workingBank);
 
-    // The current slot's reference values, so that the defaults come back with the values.
+    // The current slot's reference values: the parameters' defaults.
     if (manager.workingBank.isValidIndex (current))
-        live.copyFrom (manager.workingBank[current]);
-
-    manager.captureValues (live);
+        defaults.copyFrom (manager.workingBank[current]);
 }
 
 void ParamManager::restore (const Snapshot& snapshot)
@@ -446,7 +445,10 @@ void ParamManager::restore (const Snapshot& snapshot)
     bSelected = snapshot.useB;
     abLinked = snapshot.linked;
     seenEntries = snapshot.seen;
-    applyPresetSlot (snapshot.live, false, true);
+    currentMetadata = snapshot.metadata;
+
+    if (workingBank.isValidIndex (snapshot.current))
+        setDefaultsFrom (snapshot.defaults);
 
     if (currentPresetIndex != snapshot.current)
     {
@@ -463,7 +465,7 @@ int ParamManager::findFreeUserSlot (const juce::String& configFileName) const
     if (userSlotCount <= 0)
         return -1;
 
-    const juce::ScopedLock fileLock (configFileLock);
+    const OrderedLock::ScopedLockType fileLock (configFileLock);
     const auto xml = readConfigXmlFile (configFileFor (configFileName));
     const auto* presets = xml != nullptr ? findFirstChild (*xml, presetsTag) : nullptr;
 
@@ -635,36 +637,47 @@ bool ParamManager::writeCurrentPreset (const juce::String& configFileName)
 
 void ParamManager::reloadCurrentPreset (const juce::String& configFileName)
 {
-    revertCurrentPreset();
-
     if (! workingBank.isValidIndex (currentPresetIndex))
         return;
 
-    auto& slot = workingBank[currentPresetIndex];
+    // The live values change once, to the saved form: readers never see the built form between.
+    reloadSlot (currentPresetIndex, configFileName);
+    applyPresetSlot (workingBank[currentPresetIndex], false, true);
+}
 
+void ParamManager::reloadSlot (int index, const juce::String& configFileName)
+{
+    revertSlot (index);
+    auto& slot = workingBank[index];
+
+    const OrderedLock::ScopedLockType fileLock (configFileLock);
+    const auto xml = readConfigXmlFile (configFileFor (configFileName));
+    const auto* presets = xml != nullptr && tagMatches (*xml, configRootTag) ? findFirstChild (*xml, presetsTag)
+                                                                             : nullptr;
+
+    if (presets == nullptr)
+        return;
+
+    if (const auto* entry = findEntry (*presets, presetIndexToNumber (index), false))
     {
-        const juce::ScopedLock fileLock (configFileLock);
-        const auto xml = readConfigXmlFile (configFileFor (configFileName));
-        const auto* presets = xml != nullptr && tagMatches (*xml, configRootTag) ? findFirstChild (*xml, presetsTag)
-                                                                                 : nullptr;
+        if (isFileSlot (index))
+            seenEntries[(size_t) index] = describeEntry (entry);
 
-        if (presets != nullptr)
-        {
-            if (const auto* entry = findEntry (*presets, presetIndexToNumber (currentPresetIndex), false))
-            {
-                if (isFileSlot (currentPresetIndex))
-                    seenEntries[(size_t) currentPresetIndex] = describeEntry (entry);
+        if (slot.setName (boundedName (entry->getStringAttribute (nameAttribute))))
+            bankChanged = true;
 
-                if (slot.setName (boundedName (entry->getStringAttribute (nameAttribute))))
-                    bankChanged = true;
-
-                readPresetSlot (slot, *entry);
-                slot.setModified (false);
-            }
-        }
+        readPresetSlot (slot, *entry);
+        slot.setModified (false);
     }
+}
 
-    applyPresetSlot (slot, false, true);
+void ParamManager::putBackSavedForm (int index, const juce::String& configFileName)
+{
+    // The saved default and the user presets are saved in the file; the others as they were built.
+    if (isFileSlot (index))
+        reloadSlot (index, configFileName);
+    else
+        revertSlot (index);
 }
 
 bool ParamManager::saveAsDefaultPreset (const juce::String& configFileName)
@@ -672,8 +685,10 @@ bool ParamManager::saveAsDefaultPreset (const juce::String& configFileName)
     if (getBankSize() == 0)
         return false;
 
+    // The live values become the default as they stand: nothing here changes one.
+    captureCurrentState();
     captureValues (workingBank[0]);
-    makeDefaultSlotCurrent();
+    makeCurrentAsLive (0);
 
     const bool written = writeCurrentPreset (configFileName);
     workingBank[0].setInUse (true);
@@ -685,12 +700,14 @@ bool ParamManager::restoreFactoryDefault (const juce::String& configFileName)
     if (getBankSize() == 0)
         return false;
 
-    makeDefaultSlotCurrent();
-
+    // The file first: while it still holds the saved default, nothing here changes.
     if (! markPresetDeleted (configFileName, 0))
         return false;
 
-    revertCurrentPreset();
+    captureCurrentState();
+    revertSlot (0);
+    applyPresetSlot (workingBank[0], false, true);
+    makeCurrent (0);
     return true;
 }
 
@@ -706,36 +723,22 @@ bool ParamManager::storePreset (const juce::String& configFileName, int index, c
     if (! isSlotFreeInFile (configFileName, index))
         return false;
 
-    // The live state is taken aside first: putting the slot being left back to its saved form
-    // changes the live values, and that slot may be the very one that receives the new preset.
-    PresetSlot live (getCount());
-    captureValues (live);
+    // The live state becomes the new preset as it stands: nothing here changes a live value, so
+    // neither the user's nor the host's latest value is ever overwritten, nor shown changed.
+    // The A/B states take it as a switch to another preset gives it them, and the slot being
+    // left goes back to its saved form in the bank.
+    captureCurrentState();
 
-    if (currentPresetIndex < firstUserSlot)
-        revertCurrentPreset();
-    else
-        reloadCurrentPreset (configFileName);
+    if (index != currentPresetIndex && workingBank.isValidIndex (currentPresetIndex))
+        putBackSavedForm (currentPresetIndex, configFileName);
 
     auto& slot = workingBank[index];
 
     // A new preset: whatever this instance showed in the slot before is not overwritten for it.
     seenEntries[(size_t) index] = {};
-
-    for (int i = 0; i < getCount(); ++i)
-        slot.setValue (i, live.getValue (i), true);
-
-    slot.metadata = live.metadata;
+    captureValues (slot);
     slot.setName (name);
-
-    if (index != currentPresetIndex)
-    {
-        selectPreset (index, false);
-    }
-    else
-    {
-        applyPresetSlot (slot, false, true);
-        presetSelected = true;
-    }
+    makeCurrentAsLive (index);
 
     const bool written = writeCurrentPreset (configFileName);
     slot.setInUse (true);

@@ -1,5 +1,7 @@
 #include "DataInterface.h"
 
+#include "framework/params/LockOrder.h"
+
 DataInterface::DataInterface (const juce::CriticalSection& callbackLock, const std::vector<Entry>& entryList)
     : lock (&callbackLock)
 {
@@ -118,7 +120,7 @@ void DataInterface::sendControlValue (const juce::var& value)
 {
     if (channel == nullptr)
     {
-        const juce::ScopedLock sl (*lock);
+        const LockOrder::ScopedHold sl (*lock, LockOrder::Rank::callbackLock);
         setValue (0, value);
         return;
     }
@@ -181,7 +183,7 @@ bool DataInterface::pollLocalValues()
     std::array<juce::var, numValues> fallback;
 
     {
-        const juce::ScopedLock sl (*lock);
+        const LockOrder::ScopedHold sl (*lock, LockOrder::Rank::callbackLock);
 
         for (int id = 0; id < numValues; ++id)
         {

@@ -300,7 +300,7 @@ void VantrelLabsAudioProcessor::prepareToPlay (double sampleRate, int maximumExp
         // being written and no other delivery runs (the gate): a load or program change on another
         // thread either ends before the values are read here, or waits and then reaches the
         // engine whole, after it.
-        const juce::ScopedLock sl (getCallbackLock());
+        const LockOrder::ScopedHold sl (getCallbackLock(), LockOrder::Rank::callbackLock);
         const DeliveryGate::PreparationScope preparing (hub.getDeliveryGate());
 
         prepared.store (false);
@@ -587,7 +587,7 @@ void VantrelLabsAudioProcessor::applyAllPendingParameterChanges()
     if (hasRemoteEndpoint())
         return;
 
-    const juce::ScopedLock sl (getCallbackLock());
+    const LockOrder::ScopedHold sl (getCallbackLock(), LockOrder::Rank::callbackLock);
     const DeliveryGate::DeliveryScope delivery (hub.getDeliveryGate());
 
     if (! delivery.isOpen() || deliverLoadedState())
@@ -622,7 +622,7 @@ void VantrelLabsAudioProcessor::flushParameterChanges()
 void VantrelLabsAudioProcessor::sendChangedParametersToHost()
 {
     {
-        const juce::ScopedLock sl (getCallbackLock());
+        const LockOrder::ScopedHold sl (getCallbackLock(), LockOrder::Rank::callbackLock);
         const DeliveryGate::DeliveryScope delivery (hub.getDeliveryGate());
 
         if (delivery.isOpen())
@@ -745,8 +745,7 @@ void VantrelLabsAudioProcessor::setStateInformation (const void* data, int sizeI
     {
         // Loads take the hub's lock one after another, so each sees the values the one before
         // it left, and blocks play the bypass the host had before the load until it is done.
-        const DeliveryGate::WriteScope writing (hub.getDeliveryGate());
-        const juce::ScopedLock sl (hub.getLock());
+        const ParamHub::WriteLock writing (hub);
         const int count = hub.getParameterCount();
         blockBypassed.store (isHostBypassOn(), std::memory_order_relaxed);
 
@@ -784,7 +783,7 @@ void VantrelLabsAudioProcessor::restoreState (const juce::XmlElement& root)
 {
     if (const auto* values = findChildExactly (root, stateValuesTag))
     {
-        const juce::ScopedLock sl (hub.getLock());
+        const ParamHub::ScopedLock sl (hub.getLock());
         const int count = hub.getParameterCount();
 
         for (int index = 0; index < count; ++index)

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     {
         juce::String unused;
         hub.getConfigValue (snapSectionName, parameter->getId(), unused);
-        const juce::ScopedLock lock (configXmlLock);
+        const OrderedLock::ScopedLockType lock (configXmlLock);
         fuzzsupport::check (sharedConfigXml != nullptr, "no configuration tree");
         setConfigAttribute (*sharedConfigXml, snapSectionName, parameter->getId(), fuzzsupport::toText (data + 1, size - 1));
     }

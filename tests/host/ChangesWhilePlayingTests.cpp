@@ -11,9 +11,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -42,6 +44,8 @@ namespace
         virtual bool start (double rate, int maxBlock) = 0;
         virtual bool stop() = 0;
         virtual bool setProgram (int index) = 0;
+        // Host automation of the parameter with this name (VST3: with the next block).
+        virtual bool automate (const std::string& name, float value) = 0;
         virtual std::vector<char> getState() = 0;
         virtual bool setState (const std::vector<char>& state) = 0;
         virtual int numInputs() const = 0;
@@ -67,6 +71,20 @@ namespace
             return host.dispatch (plainvst2::effGetProgram) == index;
         }
 
+        bool automate (const std::string& name, float value) override
+        {
+            auto found = parameterIndices.find (name);
+
+            if (found == parameterIndices.end())
+                found = parameterIndices.emplace (name, host.findParameter (name)).first;
+
+            if (found->second < 0)
+                return false;
+
+            host.setParameter (found->second, value);
+            return true;
+        }
+
         std::vector<char> getState() override                    { return host.getState(); }
         bool setState (const std::vector<char>& state) override   { host.setState (state); return true; }
         int numInputs() const override                           { return host.numInputs(); }
@@ -79,6 +97,9 @@ namespace
         }
 
         plainvst2::PlainVst2Host host;
+
+    private:
+        std::map<std::string, int> parameterIndices;   // the automating thread's own
     };
 
     class Vst3Plugin : public Plugin
@@ -97,6 +118,7 @@ namespace
 
         bool stop() override                                      { return host.setProcessing (false) && host.setActive (false); }
         bool setProgram (int index) override                      { return host.setProgram (index); }
+        bool automate (const std::string& name, float value) override   { return host.automate (name, value); }
         std::vector<char> getState() override                     { return host.getState(); }
         bool setState (const std::vector<char>& state) override   { return host.setState (state); }
         int numInputs() const override                            { return host.numInputs(); }
@@ -173,6 +195,10 @@ namespace
                 if (! finite)
                     ++nonFinite;
 
+                if (recording)
+                    for (const auto& channel : output)
+                        recorded.insert (recorded.end(), channel.begin(), channel.end());
+
                 levels.push_back (10.0 * std::log10 (sum / (double) (blockSize * (int) output.size()) + 1.0e-30));
             }
 
@@ -181,6 +207,8 @@ namespace
 
         int nonFinite = 0;
         int refused = 0;
+        bool recording = false;        // keep every output sample in `recorded`, channel by channel
+        std::vector<float> recorded;
 
     private:
         static constexpr int toneLength = 1 << 17;
@@ -470,6 +498,167 @@ namespace
     }
 
     INSTANTIATE_TEST_SUITE_P (Seeds, ResumeBesideProgramChangesTest, ::testing::Values (1u, 2u, 3u));
+
+    //==============================================================================
+    // Every host thread at once, as a host's loading, UI, automation and main threads can be: two
+    // load the same state back to back, one changes programs, one automates, and the main thread
+    // plays and suspends and resumes, its audio paused around each resume as hosts do. No thread
+    // may wait for another for ever, and afterwards the instance plays exactly as a fresh one
+    // given its state.
+
+    constexpr auto hostThreadsTimeLimit = std::chrono::seconds (60);
+    constexpr int hostThreadsResumes = 300;
+    const char* const automatedParameters[] = { "Output", "Thresh.", "Attack", "Ratio", "Makeup" };
+
+    struct HostThreadsCase
+    {
+        const char* name;
+        Format format;
+        bool automation;
+        unsigned seed;
+    };
+
+    const HostThreadsCase hostThreadsCases[] = {
+        { "Vst2Seed1",             Format::vst2, true,  1 },
+        { "Vst2Seed2",             Format::vst2, true,  2 },
+        { "Vst2WithoutAutomation", Format::vst2, false, 3 },
+        { "Vst3Seed1",             Format::vst3, true,  1 },
+        { "Vst3Seed2",             Format::vst3, true,  2 },
+        { "Vst3WithoutAutomation", Format::vst3, false, 3 },
+    };
+
+    void PrintTo (const HostThreadsCase& c, std::ostream* os)   { *os << c.name; }
+
+    // The same tone from its start through a resumed instance: every output sample.
+    std::vector<float> playFromResume (Plugin& plugin, int blocks)
+    {
+        plugin.stop();
+        plugin.start (sampleRate, threadBlock);
+        TonePlayer player (plugin, threadBlock, 375.0);
+        player.recording = true;
+        player.play (blocks);
+        return player.recorded;
+    }
+
+    std::string hostThreadsBesideResumes (const HostThreadsCase& c)
+    {
+        auto plugin = makePlugin (c.format);
+        auto error = plugin->load();
+
+        if (! error.empty())
+            return error;
+
+        if (! plugin->start (sampleRate, threadBlock) || ! plugin->setProgram (4))
+            return "not started";
+
+        // A state other than the one a new instance or a reset starts from.
+        const auto state = plugin->getState();
+        std::atomic<bool> done { false };
+        std::atomic<int> loads { 0 }, programChanges { 0 }, automationPoints { 0 };
+        std::vector<std::thread> threads;
+
+        for (int i = 0; i < 2; ++i)
+            threads.emplace_back ([&]
+            {
+                while (! done.load())
+                {
+                    plugin->setState (state);
+                    ++loads;
+                }
+            });
+
+        threads.emplace_back ([&]
+        {
+            for (int program = 0; ! done.load(); program = (program + 1) % factoryPrograms)
+            {
+                plugin->setProgram (program);
+                ++programChanges;
+            }
+        });
+
+        if (c.automation)
+            threads.emplace_back ([&]
+            {
+                std::mt19937 random (c.seed);
+                std::uniform_real_distribution<float> value (0.0f, 1.0f);
+
+                while (! done.load())
+                {
+                    plugin->automate (automatedParameters[random() % std::size (automatedParameters)], value (random));
+                    ++automationPoints;
+                    std::this_thread::yield();
+                }
+            });
+
+        TonePlayer player (*plugin, threadBlock, 375.0);
+        std::mt19937 random (c.seed + 10);
+
+        for (int round = 0; round < hostThreadsResumes; ++round)
+        {
+            player.play (1 + (int) (random() % 4));
+            plugin->stop();
+            plugin->start (sampleRate, threadBlock);
+        }
+
+        done.store (true);
+
+        for (auto& thread : threads)
+            thread.join();
+
+        // Automation the VST3 host still holds travels with the next block.
+        player.play (2);
+
+        std::printf ("%s: %d resumes beside %d loads, %d program changes and %d automation points\n", c.name,
+                     hostThreadsResumes, loads.load(), programChanges.load(), automationPoints.load());
+
+        std::ostringstream failures;
+
+        if (player.nonFinite > 0)
+            failures << player.nonFinite << " blocks not finite\n";
+
+        // What the threads left, given to a fresh instance: both must play it alike.
+        const auto left = plugin->getState();
+        auto fresh = makePlugin (c.format);
+        error = fresh->load();
+
+        if (! error.empty())
+            return failures.str() + error;
+
+        if (! fresh->start (sampleRate, threadBlock) || ! fresh->setState (left))
+            return failures.str() + "the fresh instance refused the state\n";
+
+        const auto played = playFromResume (*plugin, 64);
+        const auto expected = playFromResume (*fresh, 64);
+        size_t differing = 0;
+        double largest = 0.0;
+
+        for (size_t i = 0; i < std::min (played.size(), expected.size()); ++i)
+        {
+            const double difference = std::abs ((double) played[i] - (double) expected[i]);
+            differing += difference > 0.0 ? 1 : 0;
+            largest = std::max (largest, difference);
+        }
+
+        if (played.size() != expected.size() || differing > 0)
+            failures << differing << " of " << expected.size() << " samples differ from a fresh instance given the state"
+                     << " (by up to " << largest << ")\n";
+
+        return failures.str();
+    }
+
+    class HostThreadsBesideResumesTest : public ::testing::TestWithParam<HostThreadsCase>
+    {
+    };
+
+    TEST_P (HostThreadsBesideResumesTest, NoThreadWaitsForEverAndTheStateStandsWhole)
+    {
+        const auto failure = plainhostcases::runInChildWithTimeLimit ([] { return hostThreadsBesideResumes (GetParam()); },
+                                                                      hostThreadsTimeLimit);
+        EXPECT_EQ (failure, "") << GetParam().name;
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Deliverables, HostThreadsBesideResumesTest, ::testing::ValuesIn (hostThreadsCases),
+                              [] (const ::testing::TestParamInfo<HostThreadsCase>& info) { return std::string (info.param.name); });
 
     //==============================================================================
     // A sample rate that is no rate: silence (and no crash) until a real one comes.

@@ -139,7 +139,7 @@ TEST_F (ParamHubConcurrencyTest, AutomationWhileTheEditorSelectsPresetsAndUndoes
 
         if (hub->takeUndoChangedFlag())
         {
-            const juce::ScopedLock lock (hub->getLock());
+            const ParamHub::ScopedLock lock (hub->getLock());
             (void) hub->getUndoHistory().getUndoText (hub->getParamManager());
             (void) hub->getUndoHistory().getRedoText (hub->getParamManager());
         }
@@ -175,7 +175,7 @@ TEST_F (ParamHubConcurrencyTest, AutomationDuringALongPresetWriteDoesNotWait)
     // A preset write that keeps the hub lock until the automation has gone through, or 10 s.
     std::thread writer ([&]
     {
-        const juce::ScopedLock lock (hub->getLock());
+        const ParamHub::ScopedLock lock (hub->getLock());
         hub->storePreset (firstUser, "Long write");
         writing.signal();
         automatedWhileWriting = automated.wait (10000);

@@ -110,9 +110,11 @@ TEST (StateLoadConcurrencyTest, LoadsAudioAndAutomationOnTheirOwnThreads)
 TEST (StateLoadConcurrencyTest, ResumesProgramChangesAudioAndAutomationOnTheirOwnThreads)
 {
     // A host that suspends and resumes on one thread (at changing rates), changes programs and
-    // A/B on another and automates on a third, while its audio thread plays whenever the plug-in
-    // is not suspended, as JUCE's wrappers do.
+    // A/B on another, loads states on a third and automates on a fourth, while its audio thread
+    // plays whenever the plug-in is not suspended, as JUCE's wrappers do. No thread may wait for
+    // another for ever.
     ConfigTestProfile profile;
+    const juce::MemoryBlock states[] = { stateWith (0.25), stateWith (0.75) };
     WholeStateProcessor processor;
     processor.setRateAndBufferSizeDetails (48000.0, 256);
     processor.prepareToPlay (48000.0, 256);
@@ -133,6 +135,12 @@ TEST (StateLoadConcurrencyTest, ResumesProgramChangesAudioAndAutomationOnTheirOw
         }
     });
 
+    std::thread loads ([&]
+    {
+        for (int i = 0; running.load(); ++i)
+            processor.setStateInformation (states[i % 2].getData(), (int) states[i % 2].getSize());
+    });
+
     std::thread automation ([&]
     {
         for (int i = 0; running.load(); ++i)
@@ -151,6 +159,7 @@ TEST (StateLoadConcurrencyTest, ResumesProgramChangesAudioAndAutomationOnTheirOw
     running.store (false);
     audio.join();
     programs.join();
+    loads.join();
     automation.join();
 
     EXPECT_TRUE (processor.isPrepared());

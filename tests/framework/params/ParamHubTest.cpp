@@ -691,7 +691,7 @@ TEST_F (ParamHubTest, UndoAndRedoWaitForTheHubLock)
 
     {
         // A host thread in the middle of a preset operation.
-        const juce::ScopedLock hostHoldsTheHub (hub->getLock());
+        const ParamHub::ScopedLock hostHoldsTheHub (hub->getLock());
         editor = std::thread ([this, &undone] { hub->undo(); undone = true; });
 
         // However long the lock is held, the undo must not get in.
@@ -745,7 +745,7 @@ TEST_F (ParamHubTest, HostValuesNeedNoLockAndSettleTheFlagsLater)
         bool inTime = false;
 
         {
-            const juce::ScopedLock elsewhere (hub->getLock());
+            const ParamHub::ScopedLock elsewhere (hub->getLock());
             automation = std::thread ([&] { hub->setValueFromHost (knee, c.sent); delivered.signal(); });
             inTime = delivered.wait (10000);
         }

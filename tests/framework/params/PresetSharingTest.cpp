@@ -29,7 +29,7 @@ protected:
         setLive (hub.getParamManager(), values);
         int slot = -1;
         {
-            const juce::ScopedLock lock (hub.getLock());
+            const ParamHub::ScopedLock lock (hub.getLock());
             slot = hub.getParamManager().findFreeUserSlot (configName);
         }
         hub.storePreset (slot, name);

@@ -1,14 +1,20 @@
 // Preset and setting writes into a settings folder that cannot take them: a read-only folder, a
 // full one (a file size limit) and a settings path taken by a folder. Each operation must say that
 // it failed, leave the file as it was, and leave this instance's list showing what the file holds.
-// Every case runs in a child process: the size limit and the user it runs as stay there.
+// Every case runs in a child process: the size limit and the user it runs as stay there. While
+// an operation runs, working or failing, the host may automate: its value must stand.
 
 #include "PresetTestSupport.h"
 
 #include "framework/params/ParamHub.h"
 
+#include <atomic>
+#include <chrono>
+#include <cmath>
 #include <csignal>
 #include <functional>
+#include <random>
+#include <thread>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -360,5 +366,166 @@ TEST_F (SettingsWriteFailure, ASettingThatCannotBeWrittenReportsTheFailure)
         {
             findings.check (! hub.setConfigValue ("section", "key", "new"), "the setting was reported saved");
         });
+    }
+}
+
+//==============================================================================
+// Host automation while a preset operation runs: the host polls and sets the values, whatever the
+// user does in the editor. An operation about the list must never change a live value, not even
+// for a moment, nor take back one the host set meanwhile; only restoring the factory default and
+// deleting a preset bring another preset's values, and only when the file took the change.
+
+namespace
+{
+
+/** Host points land this long after the operation starts, at most: mostly inside it. */
+constexpr int latestHostPointMicroseconds = 300;
+constexpr int roundsPerCase = 60;
+
+/** Gain as the host sets it (a normalised value a float holds exactly: 6 dB). */
+constexpr float hostGainNormalised = 0.75f;
+constexpr double hostGain = 6.0;
+
+struct AutomatedOperation
+{
+    const Operation& operation;
+    /** The gain the preset that takes over brings, for an operation that brings one; NaN otherwise. */
+    double recalledGain;
+};
+
+const AutomatedOperation automatedOperations[] = {
+    { operations[0], NAN },                      // new preset
+    { operations[1], NAN },                      // overwrite
+    { operations[2], NAN },                      // rename
+    { operations[3], savedDefault.gain },        // delete: the saved default was current before "Kept"
+    { operations[4], NAN },                      // set default
+    { operations[5], defaultPreset.gain },       // restore factory default
+};
+
+/** What a reader saw of two parameters while the operation ran, every change of either. */
+class Reader
+{
+public:
+    explicit Reader (ParamHub& hubToRead) : hub (hubToRead)
+    {
+        thread = std::thread ([this]
+        {
+            while (! stop.load())
+            {
+                const double g = hub.getValue (gain), k = hub.getValue (knee);
+
+                if (seen.empty() || g != seen.back().first || k != seen.back().second)
+                    if (seen.size() < seen.capacity())
+                        seen.emplace_back (g, k);
+            }
+        });
+    }
+
+    /** Stops reading; every (gain, knee) pair seen, in order. */
+    const std::vector<std::pair<double, double>>& finish()
+    {
+        stop.store (true);
+        thread.join();
+        return seen;
+    }
+
+private:
+    ParamHub& hub;
+    std::atomic<bool> stop { false };
+    std::vector<std::pair<double, double>> seen = [] { std::vector<std::pair<double, double>> v; v.reserve (4096); return v; }();
+    std::thread thread;
+};
+
+/** One round: the operation, a reader beside it and one host point at a random moment near its
+    start. What was wrong, if anything, goes to findings. */
+void runAutomatedRound (ParamHub& hub, const AutomatedOperation& automated, bool writable, std::mt19937& random,
+                        Findings& findings)
+{
+    const auto& op = automated.operation;
+    op.prepare (hub);
+
+    const auto delay = std::chrono::microseconds (random() % (latestHostPointMicroseconds + 1));
+    std::atomic<bool> started { false };
+    auto start = std::chrono::steady_clock::now();
+
+    Reader reader (hub);
+    std::thread host ([&]
+    {
+        while (! started.load())
+            std::this_thread::yield();
+
+        while (std::chrono::steady_clock::now() < start + delay)
+            ;
+
+        hub.setValueFromHost (gain, hostGainNormalised);
+    });
+
+    start = std::chrono::steady_clock::now();
+    started.store (true);
+    const auto result = op.act (hub);
+    host.join();
+    const auto& seen = reader.finish();
+
+    const bool recalls = writable && ! std::isnan (automated.recalledGain);
+    findings.check (result == (writable ? Result::done : Result::notWritten),
+                    std::string (op.name) + ": the operation reported " + std::to_string ((int) result));
+
+    // Every value a reader saw, somebody set: the user (the live values), the host, or the preset
+    // the operation brought.
+    for (const auto& [g, k] : seen)
+    {
+        const bool gainSet = g == liveValues.gain || g == hostGain || (recalls && g == automated.recalledGain);
+        const bool kneeSet = k == liveValues.knee || recalls;
+
+        if (! gainSet || ! kneeSet)
+        {
+            findings.check (false, std::string (op.name) + ": a reader saw gain " + std::to_string (g) + " and knee "
+                                       + std::to_string (k) + ", which nobody set");
+            break;
+        }
+    }
+
+    // The host's point stands, unless the preset the operation brought came after it.
+    const double finalGain = hub.getValue (gain);
+    findings.check (finalGain == hostGain || (recalls && finalGain == automated.recalledGain),
+                    std::string (op.name) + ": the host's gain was lost (" + std::to_string (finalGain) + ")");
+}
+
+} // namespace
+
+TEST_F (SettingsWriteFailure, HostAutomationDuringEveryPresetOperationStands)
+{
+    std::mt19937 random (7);
+
+    // In a folder that takes the writes: each round from the prepared folder again.
+    for (const auto& automated : automatedOperations)
+    {
+        SCOPED_TRACE (std::string (automated.operation.name) + ", writable folder");
+        Findings findings;
+
+        for (int round = 0; round < roundsPerCase && findings.text.empty(); ++round)
+        {
+            TearDown();
+            SetUp();
+            prepareFolder();
+            ParamHub hub (makeManager().release(), configName);
+            runAutomatedRound (hub, automated, true, random, findings);
+        }
+
+        EXPECT_EQ (findings.text, "");
+    }
+
+    // In folders that refuse them: the operation changes nothing, round after round.
+    for (const auto fault : { Fault::fullDisk, Fault::folderInPlace })
+    {
+        for (const auto& automated : automatedOperations)
+        {
+            SCOPED_TRACE (std::string (automated.operation.name) + (fault == Fault::fullDisk ? ", full disk" : ", folder in place"));
+            runCase (fault, automated.operation.prepare, [&] (ParamHub& hub, Findings& findings)
+            {
+                for (int round = 0; round < roundsPerCase && findings.text.empty(); ++round)
+                    runAutomatedRound (hub, automated, false, random, findings);
+            });
+        }
     }
 }

@@ -118,7 +118,7 @@ TEST_F (ConfigFileTest, SetAttributeAppendsSectionsAndKeepsAttributeOrder)
 
 TEST_F (ConfigFileTest, LoadOfAMissingFileCreatesTheFolderAndAnEmptyTreeButNoFile)
 {
-    const juce::ScopedLock lock (configXmlLock);
+    const OrderedLock::ScopedLockType lock (configXmlLock);
     juce::File file;
     EXPECT_TRUE (loadConfigXml ("VNL Kavor XQ.conf", file));
     EXPECT_EQ (file, profile.getFile ("VNL Kavor XQ.conf"));
@@ -132,7 +132,7 @@ TEST_F (ConfigFileTest, LoadOfAMissingFileCreatesTheFolderAndAnEmptyTreeButNoFil
 TEST_F (ConfigFileTest, LoadFailsWhenTheFolderCannotBeCreated)
 {
     profile.blockDataFolder();
-    const juce::ScopedLock lock (configXmlLock);
+    const OrderedLock::ScopedLockType lock (configXmlLock);
     juce::File file;
     EXPECT_FALSE (loadConfigXml ("VNL Kavor XQ.conf", file));
     EXPECT_EQ (sharedConfigXml, nullptr);
@@ -158,7 +158,7 @@ TEST_F (ConfigFileTest, LoadOfOtherRootsAndDamagedFiles)
         ConfigTestProfile::resetProcessState();
         profile.writeRaw ("VNL Kavor XQ.conf", c.text);
 
-        const juce::ScopedLock lock (configXmlLock);
+        const OrderedLock::ScopedLockType lock (configXmlLock);
         sharedConfigXml = std::make_unique<juce::XmlElement> ("VantrelLabs");
         setConfigAttribute (*sharedConfigXml, "rendering", "x", "memory");
 
@@ -176,7 +176,7 @@ TEST_F (ConfigFileTest, LoadOfOtherRootsAndDamagedFiles)
 
 TEST_F (ConfigFileTest, AVanishedFileNeverWipesTheTreeInMemory)
 {
-    const juce::ScopedLock lock (configXmlLock);
+    const OrderedLock::ScopedLockType lock (configXmlLock);
     sharedConfigXml = std::make_unique<juce::XmlElement> ("VantrelLabs");
     setConfigAttribute (*sharedConfigXml, "ui_scale", "scale", "1.25");
 

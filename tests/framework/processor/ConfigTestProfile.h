@@ -38,7 +38,7 @@ public:
     static void resetProcessState()
     {
         freeConfigXml();
-        const juce::ScopedLock lock (configXmlLock);
+        const OrderedLock::ScopedLockType lock (configXmlLock);
         configFileStamp = {};
     }
 

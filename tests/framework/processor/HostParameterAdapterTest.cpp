@@ -298,7 +298,7 @@ TEST_F (HostParameterAdapterTest, AutomationDoesNotWaitForTheHubLock)
 
     {
         // Another thread in the middle of a preset write holds the hub lock.
-        const juce::ScopedLock presetWrite (hub.getLock());
+        const ParamHub::ScopedLock presetWrite (hub.getLock());
         audio = std::thread ([&] { adapter.setValue (0.125f); delivered.signal(); });
         inTime = delivered.wait (10000);
     }

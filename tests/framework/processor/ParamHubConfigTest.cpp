@@ -427,7 +427,7 @@ TEST_F (ParamHubConfigTest, ADirectFileWriterUnderTheFileLockIsNeverOverwritten)
     {
         for (int i = 0; i < rounds; ++i)
         {
-            const juce::ScopedLock lock (configFileLock);
+            const OrderedLock::ScopedLockType lock (configFileLock);
             auto xml = readConfigXmlFile (file);
 
             if (xml == nullptr)

@@ -29,7 +29,7 @@ namespace
 
     bool configTreeInMemory()
     {
-        const juce::ScopedLock sl (configXmlLock);
+        const OrderedLock::ScopedLockType sl (configXmlLock);
         return sharedConfigXml != nullptr;
     }
 

@@ -580,7 +580,7 @@ TEST_F (PresetDialogActionsTest, APresetThatCannotBeSavedIsNotListedAndTheUserIs
             file.deleteRecursively();
             file.getSiblingFile ("moved away").deleteFile();
             {
-                const juce::ScopedLock lock (hub.getLock());
+                const ParamHub::ScopedLock lock (hub.getLock());
                 bank.refreshUserPresets (hub.getConfigFileName(), true);
             }
             hub.selectPreset (1);

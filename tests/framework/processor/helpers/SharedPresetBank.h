@@ -26,7 +26,7 @@ namespace sharedbank
         {
             int slot = -1;
             {
-                const juce::ScopedLock lock (hub.getLock());
+                const ParamHub::ScopedLock lock (hub.getLock());
                 slot = hub.getParamManager().findFreeUserSlot (hub.getConfigFileName());
             }
 
