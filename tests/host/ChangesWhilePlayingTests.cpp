@@ -1,7 +1,8 @@
 // Changes a host makes while the transport plays, driven through the built plug-ins by hosts
-// written without JUCE: a program change must reach the DSP as a whole, as a state load does; a
-// resume on one thread beside loads and program changes on others must leave the engine as the
-// values say and never put out NaN; a sample rate that is no rate must give silence, not NaN.
+// written without JUCE: a program changed while playing must not jump in level more than loading
+// that program's state at the same moment; a resume on one thread beside loads and program
+// changes on others must leave the engine as the values say and never put out NaN; no mix of the
+// host's threads may wait for ever; a sample rate that is no rate must give silence, not NaN.
 
 #include "PlainHostCases.h"
 #include "PlainVst2Host.h"
@@ -145,12 +146,12 @@ namespace
     class TonePlayer
     {
     public:
-        TonePlayer (Plugin& p, int block, double frequency)
+        TonePlayer (Plugin& p, int block, double frequency, double amplitude = 0.5)
             : plugin (p), blockSize (block), silence ((size_t) block, 0.0f),
               output ((size_t) p.numOutputs(), std::vector<float> ((size_t) block))
         {
             for (int i = 0; i < toneLength; ++i)
-                tone.push_back (0.5f * (float) std::sin (2.0 * M_PI * frequency * i / sampleRate));
+                tone.push_back ((float) (amplitude * std::sin (2.0 * M_PI * frequency * i / sampleRate)));
         }
 
         // From the start of the tone again.
@@ -158,7 +159,20 @@ namespace
 
         // The level of each block played, in dB of the RMS over all output channels; a block
         // holding anything that is not a finite number counts in nonFinite.
-        std::vector<double> play (int blocks)
+        std::vector<double> play (int blocks)   { return measure (blocks, false); }
+
+        // The same, in dB of each block's largest magnitude on any output channel.
+        std::vector<double> playPeaks (int blocks)   { return measure (blocks, true); }
+
+        int nonFinite = 0;
+        int refused = 0;
+        bool recording = false;        // keep every output sample in `recorded`, channel by channel
+        std::vector<float> recorded;
+
+    private:
+        static constexpr int toneLength = 1 << 17;
+
+        std::vector<double> measure (int blocks, bool peak)
         {
             std::vector<double> levels;
 
@@ -180,7 +194,7 @@ namespace
                 if (! plugin.process (in, out, blockSize))
                     ++refused;
 
-                double sum = 0.0;
+                double sum = 0.0, largest = 0.0;
                 bool finite = true;
 
                 for (const auto& channel : output)
@@ -189,6 +203,7 @@ namespace
                     {
                         finite = finite && std::isfinite (sample);
                         sum += (double) sample * (double) sample;
+                        largest = std::max (largest, std::abs ((double) sample));
                     }
                 }
 
@@ -199,19 +214,12 @@ namespace
                     for (const auto& channel : output)
                         recorded.insert (recorded.end(), channel.begin(), channel.end());
 
-                levels.push_back (10.0 * std::log10 (sum / (double) (blockSize * (int) output.size()) + 1.0e-30));
+                const double power = peak ? largest * largest : sum / (double) (blockSize * (int) output.size());
+                levels.push_back (10.0 * std::log10 (power + 1.0e-30));
             }
 
             return levels;
         }
-
-        int nonFinite = 0;
-        int refused = 0;
-        bool recording = false;        // keep every output sample in `recorded`, channel by channel
-        std::vector<float> recorded;
-
-    private:
-        static constexpr int toneLength = 1 << 17;
 
         Plugin& plugin;
         const int blockSize;
@@ -221,57 +229,60 @@ namespace
     };
 
     //==============================================================================
-    // A program switched while a tone plays: how far the level overshoots the louder of the two
-    // programs' levels (before the switch, and once it has settled after), against loading the
-    // same program's state at the same moment, which reaches the DSP whole.
+    // A program switched while a tone plays, in an instance that has been playing (no prepare
+    // before the switch, so whatever the engines kept from earlier programs is still there): how
+    // far the block peaks of the next 80 ms rise above the louder of the two programs' steady
+    // peaks, against loading the other program's state at the same moment, from the same
+    // starting point. A state load makes slot 0 the current program and its values that slot's
+    // live edit, so after the starting point program 0 holds program `from`'s values: the
+    // switches to 0 change nothing by program.
 
-    constexpr int switchBlock = 512;
-    constexpr int blocksBefore = 47;   // half a second
-    constexpr int blocksAfter = 94;    // a second
+    constexpr double switchToneFrequency = 997.0;
+    constexpr double switchToneAmplitude = 0.251188643150958;   // -12 dBFS
+    constexpr double playedBeforeSwitch = 1.5;                  // seconds
+    constexpr double watchedAfterSwitch = 0.08;
     constexpr double allowedExtraOvershootDb = 0.5;
 
-    struct SwitchLevels
+    struct SwitchCase
     {
-        double overshootDb = 0.0;
-        int nonFinite = 0;
-        int refused = 0;
+        Format format;
+        int block;
     };
 
-    // Program `from`, the engine freshly prepared, half a second of tone, then `change`, then a
-    // second more. Both ways of switching start from the very same engine state.
-    template <typename Change>
-    SwitchLevels switchWhilePlaying (Plugin& plugin, TonePlayer& player, int from, Change&& change)
+    const SwitchCase switchCases[] = {
+        { Format::vst2, 512 }, { Format::vst3, 512 }, { Format::vst2, 64 }, { Format::vst3, 64 },
+    };
+
+    std::string nameOf (const SwitchCase& c)   { return nameOf (c.format) + std::string ("Blocks") + std::to_string (c.block); }
+
+    void PrintTo (const SwitchCase& c, std::ostream* os)   { *os << nameOf (c); }
+
+    int blocksFor (double seconds, int block)   { return (int) std::ceil (seconds * sampleRate / block); }
+
+    // The starting point: the program's state loaded, the program selected, the tone played from
+    // its start for a while. The last block's peak, in dB; a refused load or selection counts as
+    // a refused block.
+    double playProgram (Plugin& plugin, TonePlayer& player, const std::vector<char>& state, int program, int block)
     {
-        plugin.setProgram (from);
-        plugin.stop();
-        plugin.start (sampleRate, switchBlock);
+        if (! plugin.setState (state) || ! plugin.setProgram (program))
+            ++player.refused;
+
         player.rewind();
-        player.nonFinite = player.refused = 0;
-
-        const auto before = player.play (blocksBefore);
-        change();
-        const auto after = player.play (blocksAfter);
-
-        SwitchLevels result;
-        const double steady = std::max (before.back(), after.back());
-        result.overshootDb = std::max (0.0, *std::max_element (after.begin(), after.end()) - steady);
-        result.nonFinite = player.nonFinite;
-        result.refused = player.refused;
-        return result;
+        return player.playPeaks (blocksFor (playedBeforeSwitch, block)).back();
     }
 
-    std::string switchEveryPairOfPrograms (Format format)
+    std::string switchEveryPairOfPrograms (const SwitchCase& c)
     {
-        auto plugin = makePlugin (format);
+        auto plugin = makePlugin (c.format);
         auto error = plugin->load();
 
         if (! error.empty())
             return error;
 
-        if (! plugin->start (sampleRate, switchBlock))
+        if (! plugin->start (sampleRate, c.block))
             return "not started";
 
-        TonePlayer player (*plugin, switchBlock, 1000.0);
+        TonePlayer player (*plugin, c.block, switchToneFrequency, switchToneAmplitude);
 
         // Each program's state as the host would save it right after choosing it.
         std::vector<std::vector<char>> states;
@@ -287,6 +298,20 @@ namespace
                 return "no state for program " + std::to_string (program);
         }
 
+        std::vector<double> steady;
+
+        for (int program = 0; program < factoryPrograms; ++program)
+            steady.push_back (playProgram (*plugin, player, states[(size_t) program], program, c.block));
+
+        // The largest block peak after the switch above the louder program's steady peak.
+        const auto overshoot = [&] (int from, int to, auto&& change)
+        {
+            playProgram (*plugin, player, states[(size_t) from], from, c.block);
+            change();
+            const auto after = player.playPeaks (blocksFor (watchedAfterSwitch, c.block));
+            return *std::max_element (after.begin(), after.end()) - std::max (steady[(size_t) from], steady[(size_t) to]);
+        };
+
         std::ostringstream failures;
         int pairs = 0, worse = 0;
         double worstExtra = -std::numeric_limits<double>::infinity();
@@ -298,31 +323,32 @@ namespace
                 if (from == to)
                     continue;
 
-                const auto loaded = switchWhilePlaying (*plugin, player, from, [&] { plugin->setState (states[(size_t) to]); });
-                const auto switched = switchWhilePlaying (*plugin, player, from, [&] { plugin->setProgram (to); });
-                const double extra = switched.overshootDb - loaded.overshootDb;
+                player.nonFinite = player.refused = 0;
+                const double switched = overshoot (from, to, [&] { player.refused += plugin->setProgram (to) ? 0 : 1; });
+                const double loaded = overshoot (from, to, [&] { player.refused += plugin->setState (states[(size_t) to]) ? 0 : 1; });
+                const double extra = switched - loaded;
                 worstExtra = std::max (worstExtra, extra);
                 ++pairs;
 
-                if (switched.nonFinite + loaded.nonFinite + switched.refused + loaded.refused > 0)
-                    failures << from << " -> " << to << ": blocks not finite or refused\n";
+                if (player.nonFinite + player.refused > 0)
+                    failures << from << " -> " << to << ": blocks not finite, or a block or a change refused\n";
 
                 if (extra > allowedExtraOvershootDb)
                 {
                     ++worse;
-                    failures << from << " -> " << to << ": the program change overshoots by "
-                             << switched.overshootDb << " dB, the state load by " << loaded.overshootDb << " dB\n";
+                    failures << from << " -> " << to << ": the program change rises " << switched
+                             << " dB above the louder program, the state load " << loaded << " dB\n";
                 }
             }
         }
 
-        std::printf ("%s: %d program pairs, %d overshoot a state load by more than %.1f dB; the largest extra overshoot %.2f dB\n",
-                     nameOf (format), pairs, worse, allowedExtraOvershootDb, worstExtra);
+        std::printf ("%s: %d program pairs, %d rise above a state load by more than %.1f dB; the largest extra %.2f dB\n",
+                     nameOf (c).c_str(), pairs, worse, allowedExtraOvershootDb, worstExtra);
         plugin.reset();
         return failures.str();
     }
 
-    class ProgramChangeWhilePlayingTest : public ::testing::TestWithParam<Format>
+    class ProgramChangeWhilePlayingTest : public ::testing::TestWithParam<SwitchCase>
     {
     };
 
@@ -334,8 +360,8 @@ namespace
             << nameOf (GetParam()) << ": crashed, or failed as the lines above say";
     }
 
-    INSTANTIATE_TEST_SUITE_P (Deliverables, ProgramChangeWhilePlayingTest, ::testing::Values (Format::vst2, Format::vst3),
-                              [] (const ::testing::TestParamInfo<Format>& info) { return std::string (nameOf (info.param)); });
+    INSTANTIATE_TEST_SUITE_P (Deliverables, ProgramChangeWhilePlayingTest, ::testing::ValuesIn (switchCases),
+                              [] (const ::testing::TestParamInfo<SwitchCase>& info) { return nameOf (info.param); });
 
     //==============================================================================
     // A resume (VST2 effMainsChanged 1) on one thread while another thread loads a state or

@@ -58,6 +58,16 @@ void EnvelopeFollower::setSecondary (double attack, double release, double mix) 
     secondaryMix = mix;
 }
 
+void EnvelopeFollower::mergeSecondaryState() noexcept
+{
+    state += secondaryState;
+    secondaryState = 0.0;
+    attackSection.x1 = state;
+    attackSection.y1 = state;
+    releaseSection.x1 = state * relax;
+    releaseSection.y1 = state;
+}
+
 void EnvelopeFollower::setSmoothing (const FirstOrderCoefficients& c) noexcept
 {
     mainSmoothing.setCoefficients (c);

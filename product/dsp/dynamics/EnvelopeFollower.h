@@ -28,7 +28,13 @@ public:
     // Secondary (slow) stage: exact one-pole coefficients and the share of the attack the main
     // state takes.
     void setSecondary (double attackCoefficient, double releaseCoefficient, double mix) noexcept;
-    void clearSecondaryState() noexcept { secondaryState = 0.0; }
+
+    // Ends the secondary stage without a step in the envelope: its charge joins the main state,
+    // so that a secondary stage started again starts from 0 while the reduction goes on where
+    // the two stages left it. The attack and release sections then continue from the main
+    // state, as if their input had rested there: neither the dual stage nor the feedback
+    // channel's steps run them, so what they hold may be from long ago.
+    void mergeSecondaryState() noexcept;
 
     // The two meter smoothers (0.3 s), advanced only in dual-stage mode.
     void setSmoothing (const FirstOrderCoefficients& c) noexcept;

@@ -106,9 +106,10 @@ void KavorCompressor::setDualStage (bool on, double secondaryAttackSeconds, doub
 {
     EnvelopeFollower& follower = mainStage.getFollower();
 
-    // A stage turned on again starts from nothing rather than from a stale charge.
+    // A stage turned on again starts from nothing rather than from a stale charge; the charge
+    // it had stays in the envelope, which would otherwise drop by it at once.
     if (dualStage && ! on)
-        follower.clearSecondaryState();
+        follower.mergeSecondaryState();
 
     dualStage = on;
 
@@ -186,6 +187,11 @@ void KavorCompressor::runGainMeters (const MonoBlock& gains) noexcept
 void KavorCompressor::copyStateFrom (const KavorCompressor& other) noexcept
 {
     detector.copyStateFrom (other.detector);
+    copyGainStateFrom (other);
+}
+
+void KavorCompressor::copyGainStateFrom (const KavorCompressor& other) noexcept
+{
     mainStage.copyStateFrom (other.mainStage);
     slowGainMeter.copyStateFrom (other.slowGainMeter);
     fastGainMeter.copyStateFrom (other.fastGainMeter);

@@ -41,8 +41,14 @@ public:
     // between feed-forward and feedback does not jump.
     virtual void copyStateFrom (const KavorCompressor& other) noexcept;
 
+    // The gain computer's running state (envelope and gain meters) of the other audio channel's
+    // compressor of the same kind: while the channels are linked only the first one computes,
+    // and the second keeps up with it this way, so that it goes on from the linked gain once
+    // the link is switched off.
+    void copyGainStateFrom (const KavorCompressor& other) noexcept;
+
     // Secondary (slow) stage of the main follower; secondaryMix is the share of the attack the
-    // main state takes. Turning it off clears the secondary state.
+    // main state takes. Turning it off moves the secondary state into the main one.
     void setDualStage (bool on, double secondaryAttackSeconds, double secondaryReleaseSeconds,
                        double secondaryMix) noexcept;
 
@@ -83,8 +89,9 @@ public:
 
     const DetectorStage& getMainStage() const noexcept { return mainStage; }
 
-    // The newly active channel of a feed-forward/feedback swap starts its secondary stage afresh.
-    void clearSecondaryState() noexcept { mainStage.getFollower().clearSecondaryState(); }
+    // The newly active channel of a feed-forward/feedback swap starts its secondary stage afresh,
+    // its envelope where the replaced channel left it (EnvelopeFollower::mergeSecondaryState).
+    void mergeSecondaryState() noexcept { mainStage.getFollower().mergeSecondaryState(); }
     const SidechainDetector& getDetector() const noexcept { return detector; }
     const ModelCurve& getModelCurve() const noexcept { return modelCurve; }
     const PowerCurve& getPowerCurve() const noexcept { return powerCurve; }

@@ -355,6 +355,13 @@ void KavorCompressorFeedback::copyStateFrom (const KavorCompressor& other) noexc
     }
 }
 
+void KavorCompressorFeedback::copyGainStateFrom (const KavorCompressorFeedback& other) noexcept
+{
+    KavorCompressor::copyGainStateFrom (other);
+    previousGain = other.previousGain;
+    gainBeforePrevious = other.gainBeforePrevious;
+}
+
 double KavorCompressorFeedback::evaluateGain (double y, bool attackForced) const noexcept
 {
     const EnvelopeFollower& follower = mainStage.getFollower();

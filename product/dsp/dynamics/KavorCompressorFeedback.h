@@ -29,6 +29,9 @@ public:
 
     double getPreviousGain() const noexcept { return previousGain; }
 
+    // KavorCompressor::copyGainStateFrom, and the solve's start gains with it.
+    void copyGainStateFrom (const KavorCompressorFeedback& other) noexcept;
+
     static constexpr double attackScale = 2.56;
     static constexpr double releaseScale = 1.2;
 

@@ -36,11 +36,14 @@ void runCompressors (Compressor (&pair)[2], bool linked, const MonoBlock& left, 
 
     if (linked)
     {
-        // Both detectors run (both meters move); one gain computer serves both channels.
+        // Both detectors run (both meters move); one gain computer serves both channels. The
+        // second channel's takes over its state after each block (Compressor is the concrete
+        // type here, so that is no virtual call).
         for (int i = 0; i < n; ++i)
             levelLeft.samples[i] = (levelLeft.samples[i] + levelRight.samples[i]) * 0.5;
 
         pair[0].process (levelLeft, gainLeft);
+        pair[1].copyGainStateFrom (pair[0]);
 
         for (int i = 0; i < n; ++i)
             gains.frames[i] = { gainLeft.samples[i], gainLeft.samples[i] };

@@ -29,12 +29,12 @@ void ChannelCoreControl::setFeedbackMode (bool on) noexcept
         if (on)
         {
             feedback[ch].copyStateFrom (feedForward[ch]);
-            feedback[ch].clearSecondaryState();
+            feedback[ch].mergeSecondaryState();
         }
         else
         {
             feedForward[ch].copyStateFrom (feedback[ch]);
-            feedForward[ch].clearSecondaryState();
+            feedForward[ch].mergeSecondaryState();
         }
     }
 

@@ -386,9 +386,13 @@ TEST (CompressorChannel, DualStageChargesAndReleasesBothStates)
         ASSERT_NEAR (f.getSecondaryState(), q0 * std::pow (1.0 - kr2, n + 1), 1e-12) << n;
     }
 
-    // Off clears the slow state; on again starts it from 0.
+    // Off moves the slow charge into the main state, so the envelope goes on where it was; on
+    // again starts the slow state from 0.
+    const double envelope = f.getState() + f.getSecondaryState();
+    EXPECT_GT (f.getSecondaryState(), 0.01 * reduction);
     c->setDualStage (false, secondaryAttack, secondaryRelease, 1.0);
     EXPECT_EQ (f.getSecondaryState(), 0.0);
+    EXPECT_NEAR (f.getState(), envelope, 1e-15);
     runLevel (*c, 1.0, 4410);
     EXPECT_EQ (f.getSecondaryState(), 0.0);
 }

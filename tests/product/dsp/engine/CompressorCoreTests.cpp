@@ -485,6 +485,93 @@ TEST (CompressorCore, LimiterSwitchesWithA36MillisecondFade)
     EXPECT_EQ (audio.frames[31].left, 0.5) << "resting off, the limiter is skipped";
 }
 
+// A switch of the gain computers while a signal runs (feed-forward and feedback swapped, the dual
+// stage switched off, the link switched off) goes on from the gain in use on both channels:
+// nothing the switch brings in may come from a state that was not running, and no part of the
+// envelope may be dropped.
+TEST (CompressorCore, GainComputerSwitchesGoOnFromTheGainInUse)
+{
+    enum class Change { feedbackOn, feedbackOff, dualStageOff, linkOff };
+    struct Case { const char* name; bool feedback; bool dual; int link; Change change; };
+    const Case cases[] = {
+        { "feed-forward to feedback, dual stage", false, true, 1, Change::feedbackOn },
+        { "feedback to feed-forward", true, false, 1, Change::feedbackOff },
+        { "feedback to feed-forward, dual stage", true, true, 1, Change::feedbackOff },
+        { "dual stage off, feed-forward", false, true, 0, Change::dualStageOff },
+        { "dual stage off, feedback", true, true, 0, Change::dualStageOff },
+        { "link off, feed-forward", false, false, 1, Change::linkOff },
+        { "link off, feedback", true, false, 1, Change::linkOff },
+    };
+
+    // Steady tones, the right channel 6 dB below the left.
+    const auto toneBlock = [] (int start)
+    {
+        StereoBlock b {};
+        b.count = 32;
+
+        for (int i = 0; i < 32; ++i)
+        {
+            const double s = std::sin (2.0 * pi * 1000.0 * (start + i) / rate);
+            b.frames[i] = { 0.3 * s, 0.15 * s };
+        }
+
+        return b;
+    };
+
+    for (const auto& c : cases)
+    {
+        auto core = std::make_unique<StereoCore>();
+        core->prepare (rate, rate);
+        core->reset();
+
+        // As the engine sends them: every setting to the pair in use, again after a swap.
+        const auto configurePair = [&] (bool dual)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                configure (core->getActiveCompressor (ch));
+                core->getActiveCompressor (ch).setDualStage (dual, 0.3, 1.0, 0.9);
+            }
+        };
+
+        core->setFeedbackMode (c.feedback);
+        configurePair (c.dual);
+        core->setStereoLink (c.link, 0.02);
+
+        StereoBlock gains {};
+        int frame = 0;
+
+        for (; frame < static_cast<int> (rate); frame += 32)
+            core->computeGains (toneBlock (frame), gains);
+
+        const StereoFrame before = gains.frames[31];
+
+        switch (c.change)
+        {
+            case Change::feedbackOn:
+            case Change::feedbackOff:
+                core->setFeedbackMode (c.change == Change::feedbackOn);
+                configurePair (c.dual);
+                break;
+
+            case Change::dualStageOff:
+                configurePair (false);
+                break;
+
+            case Change::linkOff:
+                core->setStereoLink (0, 0.02);
+                break;
+        }
+
+        core->computeGains (toneBlock (frame), gains);
+        const StereoFrame after = gains.frames[0];
+
+        EXPECT_LT (gainToDecibels (before.left), -3.0) << c.name << ": the tone is compressed";
+        EXPECT_NEAR (gainToDecibels (after.left), gainToDecibels (before.left), 0.05) << c.name << ", left";
+        EXPECT_NEAR (gainToDecibels (after.right), gainToDecibels (before.right), 0.05) << c.name << ", right";
+    }
+}
+
 // Counts must see a real allocation, or the zero below would prove nothing.
 TEST (CompressorCore, AllocationCounterSeesAllocations)
 {
