@@ -9,9 +9,11 @@ namespace
     constexpr int continuousStepCount = 0x7fffffff;
 }
 
-HostParameterAdapter::HostParameterAdapter (ParamHub& hubToUse, int parameterIndex)
+HostParameterAdapter::HostParameterAdapter (ParamHub& hubToUse, int parameterIndex,
+                                            const std::atomic<int>* statesLoadingToUse)
     : hub (hubToUse),
-      index (parameterIndex)
+      index (parameterIndex),
+      statesLoading (statesLoadingToUse)
 {
 }
 
@@ -29,7 +31,14 @@ float HostParameterAdapter::getValue() const
 
 void HostParameterAdapter::setValue (float newValue)
 {
-    hub.setValueFromHost (index, newValue);
+    // A value that arrives while a state is being loaded, or while a program or preset is being
+    // written, was sent no later than that load (in a block the host put together before it,
+    // say): the load wins. As a delivery the value is stored before the writing begins or not
+    // at all, never in the middle of it, and the host's thread never waits.
+    const DeliveryGate::DeliveryScope scope (hub.getDeliveryGate());
+
+    if (scope.isOpen() && (statesLoading == nullptr || statesLoading->load() == 0))
+        hub.setValueFromHost (index, newValue);
 }
 
 float HostParameterAdapter::getDefaultValue() const

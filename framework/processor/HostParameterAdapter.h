@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
+
 class ParamHub;
 class Parameter;
 
@@ -22,11 +24,15 @@ class Parameter;
 class HostParameterAdapter : public juce::AudioProcessorParameter
 {
 public:
-    HostParameterAdapter (ParamHub& hub, int index);
+    /** statesLoading, when given, counts the state loads under way (the processor's); it must
+        outlive every call. */
+    HostParameterAdapter (ParamHub& hub, int index, const std::atomic<int>* statesLoading = nullptr);
     ~HostParameterAdapter() override;
 
     float getValue() const override;
-    /** Host automation: see ParamHub::setValueFromHost. */
+    /** Host automation: see ParamHub::setValueFromHost. Dropped while a state is being loaded
+        (from the call until it returns) and while a program or preset is being written
+        (DeliveryGate): the load or write wins. */
     void setValue (float newValue) override;
     float getDefaultValue() const override;
     juce::String getName (int maximumStringLength) const override;
@@ -56,6 +62,7 @@ public:
 private:
     ParamHub& hub;
     const int index;
+    const std::atomic<int>* const statesLoading;
 
     Parameter& parameter() const noexcept;
 

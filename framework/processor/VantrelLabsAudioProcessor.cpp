@@ -170,6 +170,16 @@ namespace
         }
     }
 
+    /** Counts the calls under way. */
+    struct CountedScope
+    {
+        explicit CountedScope (std::atomic<int>& c) noexcept : counter (c)   { counter.fetch_add (1); }
+        ~CountedScope()                                                       { counter.fetch_sub (1); }
+
+        std::atomic<int>& counter;
+        JUCE_DECLARE_NON_COPYABLE (CountedScope)
+    };
+
     /** How often a pending latency change is looked for while prepared: soon enough that the
         next bounce after an automated quality change is aligned. */
     constexpr int latencyPollMilliseconds = 50;
@@ -222,7 +232,7 @@ VantrelLabsAudioProcessor::VantrelLabsAudioProcessor (const BusesProperties& bus
     for (int position = 0; position < count; ++position)
     {
         const int index = hub.getParameterAtHostPosition (position);
-        auto* adapter = new VantrelLabsAudioProcessorParameter (hub, index);
+        auto* adapter = new VantrelLabsAudioProcessorParameter (hub, index, &statesLoading);
         addParameter (adapter);
         adapters.push_back (adapter);
 
@@ -688,7 +698,18 @@ void VantrelLabsAudioProcessor::setCurrentProgram (int index)
     hub.selectPresetIfUsed (index);
     tryApplyPendingParameterChanges();
 
-    // The host keeps its own copy of every value (VST3 caches them): tell it what the program
+    // A VST3 host reads the program's values through the wrapper (our mended copy) before this
+    // call returns to it. Told from the message thread instead, they would reach it as edits at
+    // any later moment, and it would send them back over a state it loaded meanwhile.
+    if (wrapperType == wrapperType_VST3)
+    {
+        for (int i = 0; i < hub.getParameterCount(); ++i)
+            hub.testAndClearChangeBits (i, ChangeBits::host);
+
+        return;
+    }
+
+    // The other hosts keep their own copy of every value too: tell them what the program
     // changed, and that the program did.
     programChangeToShow.store (true);
     hostValueNotifier.triggerAsyncUpdate();
@@ -733,6 +754,9 @@ void VantrelLabsAudioProcessor::getStateInformation (juce::MemoryBlock& destData
 
 void VantrelLabsAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    // Until this returns, values the host sends are dropped: they were sent no later than the
+    // load, which wins over them (HostParameterAdapter::setValue).
+    const CountedScope loading (statesLoading);
     updateInstanceNameFromHost();
 
     const auto root = readStateBlob (data, sizeInBytes);

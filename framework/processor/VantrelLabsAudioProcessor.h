@@ -315,9 +315,10 @@ private:
 
     LatencyReporter latencyReporter { *this };
 
-    // A host's program change arrives inside the wrapper's own parameter callback, where JUCE's
-    // VST3 wrapper drops value notifications: the new values are told to the host right after,
-    // from the message thread. Declared last, so a pending notice is cancelled first.
+    // A host's program change is told to the host right after, from the message thread, outside
+    // the wrapper's callback: its values, and the display refresh a VST2 host waits for (a VST3
+    // host reads the values within its program change). Declared last, so a pending notice is
+    // cancelled first.
     struct HostValueNotifier : public juce::AsyncUpdater
     {
         explicit HostValueNotifier (VantrelLabsAudioProcessor& p) : processor (p) {}
@@ -339,6 +340,7 @@ private:
     HostValueNotifier hostValueNotifier { *this };
 
     std::atomic<bool> blockBypassed { false };   // the host's bypass as blocks play it
+    std::atomic<int> statesLoading { 0 };        // setStateInformation calls under way
 
     /** Inside a delivery: when a loaded state waits, hands over every pending change; false when none waits. */
     bool deliverLoadedState();

@@ -194,6 +194,99 @@ TEST_F (ProcessorStateLoadTest, LoadsBesideRunningAudioNeverShowTheDspAMixOrTheR
 }
 
 //==============================================================================
+// A value the host sends while a state loads (a block its audio thread put together before the
+// load, say) was sent no later than the load: the load wins, wherever in it the value arrives.
+
+namespace
+{
+    struct HostValueMoment
+    {
+        const char* name;
+        bool whileWriting;   // else once the values are written, while the host is told them
+    };
+
+    void PrintTo (const HostValueMoment& m, std::ostream* os) { *os << m.name; }
+
+    /** Sends the host's value for Gain, as the wrappers do, once during its next load. */
+    class HostValueDuringLoadProcessor : public DspViewProcessor,
+                                         private juce::AudioProcessorListener
+    {
+    public:
+        explicit HostValueDuringLoadProcessor (bool whileWriting) : writing (whileWriting)
+        {
+            addListener (this);
+        }
+
+        ~HostValueDuringLoadProcessor() override   { removeListener (this); }
+
+        void sendDuringNextLoad (float normalised)   { value = normalised; armed = true; }
+        bool wasSent() const noexcept                { return sent; }
+
+    protected:
+        void extraStateRestored() override
+        {
+            if (writing)
+                send();
+        }
+
+    private:
+        // The load tells the host its values after writing them.
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override
+        {
+            if (! writing)
+                send();
+        }
+
+        void audioProcessorChanged (juce::AudioProcessor*, const juce::AudioProcessorListener::ChangeDetails&) override {}
+
+        void send()
+        {
+            if (! armed)
+                return;
+
+            armed = false;
+            sent = true;
+            getAdapter (getHub().getHostPosition (gain))->setValue (value);
+        }
+
+        const bool writing;
+        float value = 0.0f;
+        bool armed = false, sent = false;
+    };
+
+    const HostValueMoment hostValueMoments[] = {
+        { "while the load writes its values", true },
+        { "after they are written, while the host is told them", false },
+    };
+
+    class HostValueDuringLoadTest : public ::testing::TestWithParam<HostValueMoment>
+    {
+    protected:
+        ConfigTestProfile profile;
+    };
+}
+
+TEST_P (HostValueDuringLoadTest, TheLoadedStateWins)
+{
+    HostValueDuringLoadProcessor processor (GetParam().whileWriting);
+    const auto state = stateWith (0.25, 6.0);
+    auto& hub = processor.getHub();
+    const auto hostValue = hub.getNormalisedForValue (gain, -9.0);
+
+    processor.sendDuringNextLoad (hostValue);
+    processor.setStateInformation (state.getData(), (int) state.getSize());
+    ASSERT_TRUE (processor.wasSent()) << GetParam().name << ": the host's value never arrived";
+    EXPECT_EQ (hub.getValue (gain), 6.0) << GetParam().name << ": the host's earlier value outlived the load";
+
+    // Once the load has returned, the host's values are taken again.
+    processor.getAdapter (hub.getHostPosition (gain))->setValue (hostValue);
+    EXPECT_NEAR (hub.getValue (gain), -9.0, 1e-4) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P (Moments, HostValueDuringLoadTest, ::testing::ValuesIn (hostValueMoments),
+                          [] (const auto& info) { return std::string (info.param.whileWriting ? "WhileWriting" : "WhileTellingTheHost"); });
+
+//==============================================================================
 // Every action that sets several values at once (a host program change, a preset chosen in the
 // editor, A/B, undo and redo, revert, a pasted state) reaches the DSP as a load does: whole, at
 // one slice boundary, never part old and part new.
