@@ -31,13 +31,11 @@ float HostParameterAdapter::getValue() const
 
 void HostParameterAdapter::setValue (float newValue)
 {
-    // A value that arrives while a state is being loaded, or while a program or preset is being
-    // written, was sent no later than that load (in a block the host put together before it,
-    // say): the load wins. As a delivery the value is stored before the writing begins or not
-    // at all, never in the middle of it, and the host's thread never waits.
-    const DeliveryGate::DeliveryScope scope (hub.getDeliveryGate());
-
-    if (scope.isOpen() && (statesLoading == nullptr || statesLoading->load() == 0))
+    // A value that arrives while a state is being loaded was sent no later than that load (in a
+    // block the host put together before it, say): the load wins. Any other time the host's
+    // value is taken as it comes, a preset or program written at the same moment included: a
+    // host that sends a value only when it changes would otherwise never send it again.
+    if (statesLoading == nullptr || statesLoading->load() == 0)
         hub.setValueFromHost (index, newValue);
 }
 

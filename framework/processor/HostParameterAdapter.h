@@ -31,8 +31,7 @@ public:
 
     float getValue() const override;
     /** Host automation: see ParamHub::setValueFromHost. Dropped while a state is being loaded
-        (from the call until it returns) and while a program or preset is being written
-        (DeliveryGate): the load or write wins. */
+        (from the call until it returns): the load wins. */
     void setValue (float newValue) override;
     float getDefaultValue() const override;
     juce::String getName (int maximumStringLength) const override;
