@@ -15,7 +15,8 @@ namespace
 DeliveryGate::WriteScope::WriteScope (DeliveryGate& gateToUse) noexcept : gate (gateToUse)
 {
     // A write inside a preparation would wait for the preparation's own delivery to end.
-    jassert (! preparing);
+    if (preparing)
+        LockOrder::violated ("a write inside a preparation");
 
     LockOrder::aboutToWait (LockOrder::Rank::deliveryGate);
 
@@ -58,7 +59,8 @@ DeliveryGate::DeliveryScope::~DeliveryScope()
 DeliveryGate::PreparationScope::PreparationScope (DeliveryGate& gateToUse) noexcept : gate (gateToUse)
 {
     // A writer that prepared would wait for its own write to end.
-    jassert (writeDepth == 0 && ! preparing);
+    if (writeDepth != 0 || preparing)
+        LockOrder::violated ("a preparation inside a write or another preparation");
 
     LockOrder::aboutToWait (LockOrder::Rank::deliveryGate);
     gate.waitingPreparations.fetch_add (1);

@@ -1,8 +1,10 @@
 #include "framework/params/LockOrder.h"
 
-#if JUCE_DEBUG || JUCE_LOG_ASSERTIONS
+#if JUCE_DEBUG || JUCE_LOG_ASSERTIONS || KAVOR_LOCK_ORDER_FATAL
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 
 namespace
 {
@@ -10,6 +12,18 @@ namespace
 
     // How often the calling thread holds each rank (recursive locks and nested scopes count each time).
     thread_local std::array<int, rankCount> held {};
+}
+
+void LockOrder::violated (const char* what) noexcept
+{
+   #if KAVOR_LOCK_ORDER_FATAL
+    std::fprintf (stderr, "Lock order broken: %s\n", what);
+    std::fflush (stderr);
+    std::abort();
+   #else
+    juce::ignoreUnused (what);
+    jassertfalse;
+   #endif
 }
 
 void LockOrder::aboutToWait (Rank rank) noexcept
@@ -26,7 +40,8 @@ void LockOrder::aboutToWait (Rank rank) noexcept
 
     // A later one held here while this thread waits for an earlier one: another thread that took
     // them in the order may hold the earlier one and wait for the later, and neither goes on.
-    jassert (! laterHeld);
+    if (laterHeld)
+        violated ("a thread waits for a lock earlier in the order than one it holds");
 }
 
 void LockOrder::acquired (Rank rank) noexcept
@@ -36,7 +51,9 @@ void LockOrder::acquired (Rank rank) noexcept
 
 void LockOrder::released (Rank rank) noexcept
 {
-    jassert (held[(size_t) rank] > 0);
+    if (held[(size_t) rank] <= 0)
+        violated ("a lock released that the thread does not hold");
+
     --held[(size_t) rank];
 }
 

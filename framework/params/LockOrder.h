@@ -7,13 +7,16 @@
     waiting scopes. A thread that holds one of them may wait only for later ones (or take again one
     it holds: the locks are recursive); only a try-lock, which never waits, may take an earlier one.
 
-        1. callbackLock    the host callback lock (juce::AudioProcessor::getCallbackLock): the
+        1. stateLock       the processor's state calls: a save reads, and a load writes, the whole
+                           state under it, one call at a time; the host is told of a load's
+                           values only after it is released
+        2. callbackLock    the host callback lock (juce::AudioProcessor::getCallbackLock): the
                            wrappers hold it around every block, prepareToPlay around the rebuild
-        2. deliveryGate    DeliveryGate::WriteScope and PreparationScope (a DeliveryScope never
+        3. deliveryGate    DeliveryGate::WriteScope and PreparationScope (a DeliveryScope never
                            waits, so it may be entered anywhere)
-        3. hubLock         ParamHub's lock
-        4. configXmlLock   the shared configuration tree
-        5. configFileLock  the configuration file; ConfigFileGuard's lock between modules and
+        4. hubLock         ParamHub's lock
+        5. configXmlLock   the shared configuration tree
+        6. configFileLock  the configuration file; ConfigFileGuard's lock between modules and
                            processes is taken inside it
 
     Two threads that take two of these in opposite orders can each wait for the other for ever:
@@ -21,11 +24,14 @@
     Builds that check assertions (debug and test builds) count what each thread holds and assert
     the moment a thread is about to wait for an earlier one while it holds a later one, so that an
     inversion fails the test that takes it, whether or not the other thread happens to be there.
+    The plug-ins the host tests load check too (KAVOR_LOCK_ORDER_FATAL): there a thread that
+    breaks the order says so on stderr and ends the process, which fails whatever host test ran it.
 */
 namespace LockOrder
 {
     enum class Rank
     {
+        stateLock,
         callbackLock,
         deliveryGate,
         hubLock,
@@ -33,8 +39,12 @@ namespace LockOrder
         configFileLock
     };
 
-   #if JUCE_DEBUG || JUCE_LOG_ASSERTIONS
+   #if JUCE_DEBUG || JUCE_LOG_ASSERTIONS || KAVOR_LOCK_ORDER_FATAL
     static constexpr bool checked = true;
+
+    /** A thread broke the order (or the gate's rules): a JUCE assertion, or in the plug-ins the
+        host tests load, a line on stderr and the end of the process. */
+    void violated (const char* what) noexcept;
 
     /** The calling thread is about to wait for `rank`: asserts that it holds nothing later, unless
         it holds `rank` already. */
@@ -47,6 +57,7 @@ namespace LockOrder
    #else
     static constexpr bool checked = false;
 
+    inline void violated (const char*) noexcept {}
     inline void aboutToWait (Rank) noexcept {}
     inline void acquired (Rank) noexcept    {}
     inline void released (Rank) noexcept    {}

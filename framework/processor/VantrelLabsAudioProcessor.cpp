@@ -739,16 +739,28 @@ void VantrelLabsAudioProcessor::getStateInformation (juce::MemoryBlock& destData
     updateInstanceNameFromHost();
 
     juce::XmlElement root (stateRootTag);
-    auto* values = root.createNewChildElement (stateValuesTag);
-    const int count = hub.getParameterCount();
 
-    for (int index = 0; index < count; ++index)
     {
-        const auto* parameter = hub.getParameter (index);
-        values->setAttribute (parameter->getId(), juce::String::formatted ("%.17g", parameter->getValue()));
+        // One whole state: no load runs meanwhile, and the values are read between the hub's
+        // writes (a program, preset or undo step sets many of them in one hold of its lock).
+        const OrderedLock::ScopedLockType oneAtATime (stateLock);
+
+        {
+            const ParamHub::ScopedLock sl (hub.getLock());
+            auto* values = root.createNewChildElement (stateValuesTag);
+            const int count = hub.getParameterCount();
+
+            for (int index = 0; index < count; ++index)
+            {
+                const auto* parameter = hub.getParameter (index);
+                values->setAttribute (parameter->getId(), juce::String::formatted ("%.17g", parameter->getValue()));
+            }
+        }
+
+        storeExtraState();
+        root.addChildElement (new juce::XmlElement (extraState));
     }
 
-    root.addChildElement (new juce::XmlElement (extraState));
     copyXmlToBinary (root, destData);
 }
 
@@ -767,8 +779,10 @@ void VantrelLabsAudioProcessor::setStateInformation (const void* data, int sizeI
         return;
 
     {
-        // Loads take the hub's lock one after another, so each sees the values the one before
-        // it left, and blocks play the bypass the host had before the load until it is done.
+        // Loads take turns with each other and with saves, so each sees the values the one before
+        // it left and no save reads a state half loaded; blocks play the bypass the host had
+        // before the load until it is done.
+        const OrderedLock::ScopedLockType oneAtATime (stateLock);
         const ParamHub::WriteLock writing (hub);
         const int count = hub.getParameterCount();
         blockBypassed.store (isHostBypassOn(), std::memory_order_relaxed);

@@ -208,8 +208,8 @@ public:
     bool isPreparedWithEditorOpen() const noexcept  { return preparedWithEditorOpen.load(); }
     void clearPreparedWithEditorOpen() noexcept     { preparedWithEditorOpen.store (false); }
 
-    /** Attributes the product keeps with the host state (set before getStateInformation, read
-        after setStateInformation). */
+    /** Attributes the product keeps with the host state: set in storeExtraState, read in
+        extraStateRestored, both under the state lock. */
     juce::XmlElement& getExtraState() noexcept      { return extraState; }
 
     /** Whether the value channel talks to a remote endpoint (then nothing is delivered here). */
@@ -255,9 +255,14 @@ protected:
     /** Frames the float entry can convert at once before the first prepareToPlay. */
     static constexpr int initialFloatEntryFrames = 512;
 
-    /** Called by setStateInformation once the stored values and the extra state are in place and
-        before the DSP receives any of them: a product reads its extra state here and marks for
-        the DSP whatever that changed, so that it arrives together with the values. */
+    /** Called by getStateInformation, under the state lock, before the extra state is copied into
+        the blob: a product sets the attributes it keeps with the state here. */
+    virtual void storeExtraState() {}
+
+    /** Called by setStateInformation, under the state lock, once the stored values and the extra
+        state are in place and before the DSP receives any of them: a product reads its extra
+        state here and marks for the DSP whatever that changed, so that it arrives together with
+        the values. */
     virtual void extraStateRestored() {}
 
     /** Called by prepareToPlay under the host callback lock, while no state or preset is being
@@ -285,7 +290,11 @@ private:
     std::atomic<bool> alwaysHighestQuality { false };
     juce::String instanceName;   // under nameLock
     std::atomic<bool> autoName { true };
-    juce::XmlElement extraState { extraStateTag };
+    juce::XmlElement extraState { extraStateTag };   // under stateLock
+
+    // A host may save and load the state on several threads at once (a VST2 host's autosave beside
+    // a preset the user loads): saves and loads take turns, so each save reads one whole state.
+    OrderedLock stateLock { LockOrder::Rank::stateLock };
 
     // The float entry's double buffer: sized off the audio thread, never grown on it.
     juce::AudioBuffer<double> floatEntryBuffer;

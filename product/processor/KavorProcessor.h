@@ -77,10 +77,9 @@ public:
 
     bool hasEditor() const override   { return true; }
 
-    void getStateInformation (juce::MemoryBlock& destData) override
+    void storeExtraState() override
     {
         getExtraState().setAttribute (seedAttribute, juce::String (seed.load()));
-        VantrelLabsAudioProcessor::getStateInformation (destData);
     }
 
     void extraStateRestored() override

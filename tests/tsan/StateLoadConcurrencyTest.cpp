@@ -107,6 +107,65 @@ TEST (StateLoadConcurrencyTest, LoadsAudioAndAutomationOnTheirOwnThreads)
     EXPECT_EQ (mix->getNormalisedValue(), mix->convertTo0to1 (mix->getValue()));
 }
 
+TEST (StateLoadConcurrencyTest, SavesBesideALoadAndAnotherSave)
+{
+    // A host's autosave on one thread, its undo snapshot on another and a preset the user loads on
+    // a third, while audio plays: every save holds one whole state (the extra parameters all
+    // alike, as each loaded state has them) and the extra state a product keeps with it.
+    class SavingProcessor : public WholeStateProcessor
+    {
+    public:
+        void storeExtraState() override   { getExtraState().setAttribute ("saves", ++saves); }
+
+    private:
+        int saves = 0;   // under the state lock
+    };
+
+    ConfigTestProfile profile;
+    const juce::MemoryBlock states[] = { stateWith (0.0), stateWith (1.0) };
+    SavingProcessor processor;
+    processor.setRateAndBufferSizeDetails (48000.0, 256);
+    processor.prepareToPlay (48000.0, 256);
+    std::atomic<bool> running { true };
+    std::atomic<int> broken { 0 }, saved { 0 };
+
+    auto audio = playWhile (processor, running);
+
+    const auto save = [&]
+    {
+        while (running.load())
+        {
+            juce::MemoryBlock state;
+            processor.getStateInformation (state);
+            ++saved;
+
+            const auto root = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+            const auto* values = root != nullptr ? root->getChildByName ("values") : nullptr;
+            const auto* extra = root != nullptr ? root->getChildByName ("param") : nullptr;
+            bool whole = values != nullptr && extra != nullptr && extra->getIntAttribute ("saves") > 0;
+
+            for (int i = 1; whole && i < extraParameters; ++i)
+                whole = values->getStringAttribute ("Extra" + juce::String (i)) == values->getStringAttribute ("Extra0");
+
+            if (! whole)
+                ++broken;
+        }
+    };
+
+    std::thread autosave (save), snapshot (save);
+
+    for (int i = 0; i < 60; ++i)
+        processor.setStateInformation (states[i % 2].getData(), (int) states[i % 2].getSize());
+
+    running.store (false);
+    audio.join();
+    autosave.join();
+    snapshot.join();
+
+    EXPECT_GT (saved.load(), 0);
+    EXPECT_EQ (broken.load(), 0) << "of " << saved.load() << " saves";
+}
+
 TEST (StateLoadConcurrencyTest, ResumesProgramChangesAudioAndAutomationOnTheirOwnThreads)
 {
     // A host that suspends and resumes on one thread (at changing rates), changes programs and

@@ -41,6 +41,9 @@ namespace
 
     using Hold = OrderedLock::ScopedLockType;
 
+    // A processor's state lock, the first in the order.
+    const OrderedLock stateLock (LockOrder::Rank::stateLock);
+
     const OrderCase orderCases[] = {
         { "a write while holding the hub lock", true,
           [] (DeliveryGate& gate, const OrderedLock& hub, const juce::CriticalSection&)
@@ -54,6 +57,12 @@ namespace
         { "the callback lock inside a write", true,
           [] (DeliveryGate& gate, const OrderedLock&, const juce::CriticalSection& callback)
           { const DeliveryGate::WriteScope w (gate); const LockOrder::ScopedHold c (callback, LockOrder::Rank::callbackLock); } },
+        { "the state lock while holding the hub lock", true,
+          [] (DeliveryGate&, const OrderedLock& hub, const juce::CriticalSection&)
+          { const Hold h (hub); const Hold l (stateLock); } },
+        { "the state lock inside the callback lock", true,
+          [] (DeliveryGate&, const OrderedLock&, const juce::CriticalSection& callback)
+          { const LockOrder::ScopedHold c (callback, LockOrder::Rank::callbackLock); const Hold l (stateLock); } },
         { "the hub lock while holding the configuration file", true,
           [] (DeliveryGate&, const OrderedLock& hub, const juce::CriticalSection&)
           { const Hold f (configFileLock); const Hold h (hub); } },
@@ -61,6 +70,12 @@ namespace
         { "the callback lock, a preparation, then the hub lock", false,
           [] (DeliveryGate& gate, const OrderedLock& hub, const juce::CriticalSection& callback)
           { const LockOrder::ScopedHold c (callback, LockOrder::Rank::callbackLock); const DeliveryGate::PreparationScope p (gate); const Hold h (hub); } },
+        { "a load: the state lock, a write, the hub lock, then the callback lock once they are released", false,
+          [] (DeliveryGate& gate, const OrderedLock& hub, const juce::CriticalSection& callback)
+          {
+              { const Hold l (stateLock); const DeliveryGate::WriteScope w (gate); const Hold h (hub); }
+              const LockOrder::ScopedHold c (callback, LockOrder::Rank::callbackLock);
+          } },
         { "a write, the hub lock, the tree, the file", false,
           [] (DeliveryGate& gate, const OrderedLock& hub, const juce::CriticalSection&)
           { const DeliveryGate::WriteScope w (gate); const Hold h (hub); const Hold t (configXmlLock); const Hold f (configFileLock); } },
@@ -98,7 +113,7 @@ TEST (LockOrder, TheCheckSpeaksExactlyWhenAThreadWaitsAgainstTheOrder)
 
         EXPECT_EQ (assertions > 0, c.breaksTheOrder) << c.name << ": " << assertions << " assertions";
 
-        for (const auto rank : { LockOrder::Rank::callbackLock, LockOrder::Rank::deliveryGate, LockOrder::Rank::hubLock,
+        for (const auto rank : { LockOrder::Rank::stateLock, LockOrder::Rank::callbackLock, LockOrder::Rank::deliveryGate, LockOrder::Rank::hubLock,
                                  LockOrder::Rank::configXmlLock, LockOrder::Rank::configFileLock })
             EXPECT_FALSE (LockOrder::isHeld (rank)) << c.name << ": still counted as held afterwards";
     }
