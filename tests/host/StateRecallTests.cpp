@@ -4,8 +4,8 @@
 // the saved state loaded on the message thread and every value read back, while other threads
 // keep the cores busy; after each load the plug-in's own values are read too, once what the
 // plug-in and the host post to their message threads and timers has had time to arrive. Then the
-// path that made a VST3 program change outlive a later load: its values reach the host within the
-// program change itself, and no edit follows from another thread.
+// path that made a VST3 program change outlive a later load: its values reach the host by a
+// restart soon after the program change, never as edits from another thread.
 
 #include "PluginHost.h"
 
@@ -281,30 +281,32 @@ namespace
     INSTANTIATE_TEST_SUITE_P (Deliverables, StateRecallTest, ::testing::ValuesIn (deliverables),
                               [] (const auto& info) { return std::string (info.param.label); });
 
-    /** The value notices the host gets, and how many came from a thread other than its message thread. */
+    /** How many of the value notices the host gets come from a thread other than its message
+        thread: the plug-in's edits from its own thread. */
     struct ValueNotices : public juce::AudioProcessorListener
     {
         void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override
         {
-            ++count;
-
             if (! juce::MessageManager::getInstance()->isThisTheMessageThread())
                 ++fromOtherThreads;
         }
 
         void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
 
-        std::atomic<int> count { 0 }, fromOtherThreads { 0 };
+        std::atomic<int> fromOtherThreads { 0 };
     };
 
-    TEST (StateRecallVst3, AProgramChangeReachesTheHostWithinItsCallAndNoEditFollows)
+    TEST (StateRecallVst3, AProgramChangeReachesTheHostSoonAfterItsCallAndNoEditFollows)
     {
         // Edits a VST3 plug-in sends from its own message thread reach the host at any moment,
         // and JUCE's host sends them back to the plug-in: a program's values told that way came
-        // back after a state the host loaded next.
+        // back after a state the host loaded next. A restart only asks the host to read the
+        // values again, whenever it comes.
         juce::String error;
         auto plugin = kavorhost::loadPlugin (juce::File (KAVOR_VST3_FILE), rate, blockSize, error);
+        auto reference = kavorhost::loadPlugin (juce::File (KAVOR_VST3_FILE), rate, blockSize, error);
         ASSERT_NE (plugin, nullptr) << error;
+        ASSERT_NE (reference, nullptr) << error;
         kavorhost::settleMessages();
 
         ValueNotices notices;
@@ -320,41 +322,55 @@ namespace
 
         ASSERT_GE (programParameter, 0);
 
+        const auto hostValues = [] (juce::AudioPluginInstance& instance)
+        {
+            std::vector<float> values;
+
+            for (auto* p : instance.getParameters())
+                values.push_back (p->getValue());
+
+            return values;
+        };
+
         for (const int program : { 2, 9, 5 })
         {
-            std::vector<float> before, during;
-
-            for (auto* p : parameters)
-                before.push_back (p->getValue());
-
-            before[(size_t) programParameter] = (float) program / (float) (plugin->getNumPrograms() - 1);
-
-            notices.count = 0;
+            const auto what = "program " + std::to_string (program);
+            const auto before = hostValues (*plugin);
             notices.fromOtherThreads = 0;
             plugin->setCurrentProgram (program);
 
-            for (auto* p : parameters)
-                during.push_back (p->getValue());
+            // What the plug-in plays, as a host shows it once it has loaded the plug-in's state.
+            juce::MemoryBlock state;
+            plugin->getStateInformation (state);
+            reference->setStateInformation (state.getData(), (int) state.getSize());
+            auto expected = hostValues (*reference);
+            expected[(size_t) programParameter] = (float) program / (float) (plugin->getNumPrograms() - 1);
 
-            const int noticesDuring = notices.count.load();
+            // The plug-in's restart, posted to the host's message thread, and whatever else
+            // either side posts to its message thread or timers.
+            const auto start = juce::Time::getMillisecondCounterHiRes();
 
-            // Whatever the plug-in posts to its own message thread, and the host to its timers.
+            while (hostValues (*plugin) != expected && juce::Time::getMillisecondCounterHiRes() - start < 1000.0)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+
+            std::printf ("%s: the host shows the program's values after %.1f ms\n", what.c_str(),
+                         juce::Time::getMillisecondCounterHiRes() - start);
+
             juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
             kavorhost::settleMessages();
 
-            int changedDuring = 0;
+            const auto after = hostValues (*plugin);
+            int changed = 0;
 
-            for (size_t i = 0; i < during.size(); ++i)
-                changedDuring += during[i] != before[i] ? 1 : 0;
+            for (size_t i = 0; i < after.size(); ++i)
+                changed += after[i] != before[i] ? 1 : 0;
 
-            const auto what = "program " + std::to_string (program);
-            EXPECT_GT (changedDuring, 0) << what << ": the host did not hear the program's values within the program change";
-            EXPECT_EQ (notices.count.load(), noticesDuring) << what << ": value notices after the program change";
-            EXPECT_EQ (notices.fromOtherThreads.load(), 0) << what << ": value notices from the plug-in's own thread";
+            EXPECT_GT (changed, 1) << what << ": the program changed no value the host shows";
+            EXPECT_EQ (notices.fromOtherThreads.load(), 0) << what << ": value notices (edits) from the plug-in's own thread";
 
             for (int i = 0; i < parameters.size(); ++i)
-                EXPECT_EQ (parameters[i]->getValue(), during[(size_t) i]) << what << ": " << parameters[i]->getName (64)
-                                                                          << " changed after the program change";
+                EXPECT_EQ (after[(size_t) i], expected[(size_t) i]) << what << ": the host shows " << parameters[i]->getName (64)
+                                                                    << " as the program does not have it";
         }
 
         plugin->removeListener (&notices);

@@ -1,7 +1,8 @@
 // Faults the deliverables got from JUCE's plug-in client code, driven from hosts written without
-// JUCE: a crafted VST3 state, a VST2 chunk handed back by the host, and VST3 blocks longer than
-// setupProcessing announced. Each case runs in a child process, so that a crash fails that case
-// and no other.
+// JUCE: a crafted VST3 state, a VST2 chunk handed back by the host, VST3 blocks longer than
+// setupProcessing announced, and a VST3 program change in a host that holds a lock of its own
+// around it. Each case runs in a child process, so that a crash or a hang fails that case and no
+// other.
 
 #include "PlainHostCases.h"
 #include "PlainVst2Host.h"
@@ -10,11 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -240,6 +243,212 @@ namespace
 
     INSTANTIATE_TEST_SUITE_P (Waits, Vst2ChunkHandedBackTest, ::testing::ValuesIn (chunkCases),
                               [] (const ::testing::TestParamInfo<ChunkCase>& info) { return std::string (info.param.name); });
+
+    //==============================================================================
+    // A VST3 program change in a host that holds a lock of its own around it and takes that lock
+    // again in restartComponent (Ardour 7.3; the plain host's component handler does the same).
+    // The change must end; the host's own copy of every value must become the program's soon
+    // after, told by a restart from outside the host's call and by no edit; a state the host loads
+    // right after the change wins over it; a plug-in closed right after it calls the host no more.
+    enum class AfterProgram { nothing, stateLoad, close };
+
+    struct ProgramNoticeCase
+    {
+        const char* name;
+        bool playing;          // an audio thread processes all the while
+        AfterProgram after;    // what the host does at once after each program change
+    };
+
+    const ProgramNoticeCase programNoticeCases[] = {
+        { "Stopped",               false, AfterProgram::nothing },
+        { "Playing",               true,  AfterProgram::nothing },
+        { "StateLoadedRightAfter", true,  AfterProgram::stateLoad },
+        { "ClosedRightAfter",      true,  AfterProgram::close },
+    };
+
+    void PrintTo (const ProgramNoticeCase& c, std::ostream* os)
+    {
+        *os << c.name;
+    }
+
+    constexpr int noticedPrograms[] = { 3, 10, 8, 1 };
+    constexpr auto noticeLimit = std::chrono::seconds (1);
+
+    using Values = std::vector<double>;
+
+    // Each title's value as `read` gives it (-1 where it gives none).
+    template <typename Read>
+    Values valuesByTitle (const std::vector<std::string>& titles, Read&& read)
+    {
+        Values values;
+
+        for (const auto& title : titles)
+        {
+            double value = -1.0;
+            read (title, value);
+            values.push_back (value);
+        }
+
+        return values;
+    }
+
+    // What a fresh instance's controller shows once it has loaded `state`: the values the
+    // processor holds, by title.
+    Values valuesOfState (const std::vector<char>& state, const std::vector<std::string>& titles)
+    {
+        plainvst3::PlainVst3Host reference;
+        std::string error;
+
+        if (! reference.load (KAVOR_VST3_MODULE, error) || ! reference.setState (state))
+            return {};
+
+        return valuesByTitle (titles, [&] (const std::string& title, double& value) { reference.getParameter (title, value); });
+    }
+
+    // The host's own copy of each value.
+    Values hostValues (plainvst3::PlainVst3Host& host, const std::vector<std::string>& titles)
+    {
+        return valuesByTitle (titles, [&] (const std::string& title, double& value) { host.getHostValue (title, value); });
+    }
+
+    std::string differences (const Values& expected, const Values& seen, const std::vector<std::string>& titles)
+    {
+        std::ostringstream text;
+
+        for (size_t i = 0; i < titles.size(); ++i)
+            if (i >= seen.size() || i >= expected.size() || seen[i] != expected[i])
+                text << " " << titles[i] << " " << (i < seen.size() ? seen[i] : -1.0) << " (not "
+                     << (i < expected.size() ? expected[i] : -1.0) << ")";
+
+        return text.str();
+    }
+
+    std::string programNoticeInLockingHost (const ProgramNoticeCase& c)
+    {
+        auto host = std::make_unique<plainvst3::PlainVst3Host> (true);
+        std::string error;
+
+        if (! host->load (KAVOR_VST3_MODULE, error))
+            return error;
+
+        if (! host->setupProcessing (sampleRate, 256, false) || ! host->setActive (true) || ! host->setProcessing (true))
+            return "not started";
+
+        const auto calls = host->handlerCalls();
+        const auto titles = host->getParameterTitles();
+        const auto startingState = host->getState();
+        const auto startingValues = valuesOfState (startingState, titles);
+
+        if (calls == nullptr || titles.size() < 44 || startingValues.size() != titles.size())
+            return "no component handler, parameters or state";
+
+        std::atomic<bool> stopAudio { false };
+        std::thread audio;
+
+        if (c.playing)
+        {
+            audio = std::thread ([&]
+            {
+                const int channels = std::max (host->numInputs(), host->numOutputs());
+                const auto input = plainhostcases::makeInput<float> (channels, 256, sampleRate);
+                plainhostcases::Channels<float> output ((size_t) channels, std::vector<float> (256));
+
+                while (! stopAudio.load())
+                {
+                    host->process (plainhostcases::readPointersAt (input, 0), plainhostcases::writePointersAt (output, 0), 256);
+                    std::this_thread::sleep_for (std::chrono::milliseconds (1));
+                }
+            });
+        }
+
+        std::ostringstream failures;
+
+        for (const int program : noticedPrograms)
+        {
+            const auto before = hostValues (*host, titles);
+            const int restartsBefore = calls->restarts.load(), editsBefore = calls->edits.load();
+            const auto changed = std::chrono::steady_clock::now();
+
+            if (! host->setProgram (program))
+                failures << "program " << program << " not selected\n";
+
+            if (c.after == AfterProgram::close)
+            {
+                stopAudio.store (true);
+
+                if (audio.joinable())
+                    audio.join();
+
+                host.reset();
+                std::this_thread::sleep_for (std::chrono::milliseconds (500));
+                break;
+            }
+
+            if (c.after == AfterProgram::stateLoad)
+                host->setState (startingState);
+
+            while (calls->restarts.load() == restartsBefore && std::chrono::steady_clock::now() - changed < 2 * noticeLimit)
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+
+            const auto noticed = std::chrono::steady_clock::now() - changed;
+
+            // Anything else still on its way arrives meanwhile.
+            std::this_thread::sleep_for (std::chrono::milliseconds (300));
+
+            const auto playing = valuesOfState (host->getState(), titles);
+            const auto shown = hostValues (*host, titles);
+            const auto what = "program " + std::to_string (program) + ": ";
+
+            std::printf ("%s, program %d: the host heard of the values after %.1f ms\n", c.name, program,
+                         std::chrono::duration<double, std::milli> (noticed).count());
+
+            if (calls->restarts.load() == restartsBefore || noticed > noticeLimit)
+                failures << what << "no restart told the host within " << noticeLimit.count() << " s\n";
+
+            if (shown != playing)
+                failures << what << "the host shows values the plug-in does not play:" << differences (playing, shown, titles) << "\n";
+
+            if (c.after == AfterProgram::stateLoad && playing != startingValues)
+                failures << what << "the state loaded after the program change did not win:"
+                         << differences (startingValues, playing, titles) << "\n";
+
+            if (c.after == AfterProgram::nothing && before == shown)
+                failures << what << "changed no value the host shows: nothing was tested\n";
+
+            if (calls->edits.load() != editsBefore)
+                failures << what << (calls->edits.load() - editsBefore) << " edits followed the program change\n";
+        }
+
+        stopAudio.store (true);
+
+        if (audio.joinable())
+            audio.join();
+
+        if (calls->selfWaits.load() > 0)
+            failures << calls->selfWaits.load() << " restarts came from within the host's program change: that host hangs\n";
+
+        if (calls->fromAudioThread.load() > 0)
+            failures << calls->fromAudioThread.load() << " restarts came on the audio thread\n";
+
+        if (calls->afterClose.load() > 0)
+            failures << calls->afterClose.load() << " calls reached the host after it had closed the plug-in\n";
+
+        return failures.str();
+    }
+
+    class Vst3ProgramNoticeTest : public ::testing::TestWithParam<ProgramNoticeCase>
+    {
+    };
+
+    TEST_P (Vst3ProgramNoticeTest, EndsAndTheHostShowsTheProgramSoonAfter)
+    {
+        const auto failure = plainhostcases::runInChildWithTimeLimit ([] { return programNoticeInLockingHost (GetParam()); },
+                                                                      std::chrono::seconds (60));
+        EXPECT_EQ (failure, "") << GetParam().name;
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Hosts, Vst3ProgramNoticeTest, ::testing::ValuesIn (programNoticeCases),
+                              [] (const ::testing::TestParamInfo<ProgramNoticeCase>& info) { return std::string (info.param.name); });
 
     //==============================================================================
     // VST3 blocks longer than setupProcessing announced, and announced maxima of 0 and below.

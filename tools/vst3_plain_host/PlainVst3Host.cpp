@@ -12,7 +12,9 @@
 #include <atomic>
 #include <deque>
 #include <cstring>
+#include <map>
 #include <mutex>
+#include <thread>
 
 #include <dlfcn.h>
 
@@ -215,6 +217,117 @@ namespace plainvst3
 
     struct PlainVst3Host::Module
     {
+        // The host's side of the controller's calls, as Ardour 7.3 answers them (see the header).
+        class Handler : public HostObject<Vst::IComponentHandler>, public HandlerCalls
+        {
+        public:
+            explicit Handler (Module& m) : module (m) {}
+
+            tresult PLUGIN_API queryInterface (const TUID iid, void** object) override
+            {
+                if (! sameId (iid, FUnknown_iid) && ! sameId (iid, Vst::IComponentHandler_iid))
+                    return (*object = nullptr, kNoInterface);
+
+                *object = static_cast<Vst::IComponentHandler*> (this);
+                addRef();
+                return kResultOk;
+            }
+
+            tresult PLUGIN_API beginEdit (Vst::ParamID) override   { return countClosed() ? kResultFalse : kResultOk; }
+            tresult PLUGIN_API endEdit (Vst::ParamID) override     { return countClosed() ? kResultFalse : kResultOk; }
+
+            tresult PLUGIN_API performEdit (Vst::ParamID id, Vst::ParamValue value) override
+            {
+                if (countClosed())
+                    return kResultFalse;
+
+                ++edits;
+                {
+                    const std::lock_guard<std::mutex> lock (valuesLock);
+                    values[id] = value;
+                }
+                module.queueChange (id, value);
+                return kResultOk;
+            }
+
+            tresult PLUGIN_API restartComponent (int32 flags) override
+            {
+                if (countClosed())
+                    return kResultFalse;
+
+                if (std::this_thread::get_id() == module.processingThread.load())
+                {
+                    ++fromAudioThread;
+                    return kResultOk;
+                }
+
+                if ((flags & Vst::kParamValuesChanged) == 0)
+                    return kResultOk;
+
+                // The host's own lock, taken again: from within the host's program change this
+                // thread would wait for itself.
+                if (hostLockOwner.load() == std::this_thread::get_id())
+                {
+                    ++selfWaits;
+                    return kResultOk;
+                }
+
+                const std::lock_guard<std::mutex> hostLock (module.hostLock);
+                readAllValues (true);
+                ++restarts;
+                return kResultOk;
+            }
+
+            // The host's copy from the controller; changed values go to the processor too.
+            void readAllValues (bool sendChanged)
+            {
+                for (const auto id : module.parameterIds())
+                {
+                    const auto value = module.controller->getParamNormalized (id);
+                    bool changed = false;
+
+                    {
+                        const std::lock_guard<std::mutex> lock (valuesLock);
+                        auto& held = values[id];
+                        changed = held != value;
+                        held = value;
+                    }
+
+                    if (changed && sendChanged)
+                        module.queueChange (id, value);
+                }
+            }
+
+            bool hostValue (Vst::ParamID id, double& value)
+            {
+                const std::lock_guard<std::mutex> lock (valuesLock);
+                const auto found = values.find (id);
+
+                if (found == values.end())
+                    return false;
+
+                value = found->second;
+                return true;
+            }
+
+            std::atomic<bool> closed { false };
+            std::atomic<std::thread::id> hostLockOwner {};
+
+        private:
+            bool countClosed()
+            {
+                if (! closed.load())
+                    return false;
+
+                ++afterClose;
+                return true;
+            }
+
+            Module& module;
+            std::mutex valuesLock;
+            std::map<Vst::ParamID, double> values;
+        };
+
         void* library = nullptr;
         bool entered = false;
         IPluginFactory* factory = nullptr;
@@ -229,6 +342,12 @@ namespace plainvst3
         std::vector<int> inputBusChannels, outputBusChannels;
         std::vector<Vst::AudioBusBuffers> inputBuses, outputBuses;
 
+        // With a component handler: the host's lock around its program changes, and the thread
+        // in a process call (none between calls).
+        std::shared_ptr<Handler> handler;
+        std::mutex hostLock;
+        std::atomic<std::thread::id> processingThread {};
+
         ~Module()
         {
             if (processing)
@@ -241,6 +360,14 @@ namespace plainvst3
             {
                 componentConnection->disconnect (controllerConnection);
                 controllerConnection->disconnect (componentConnection);
+            }
+
+            // The host lets go of its handler first, as hosts do when they close a plug-in: from
+            // then on the plug-in may not call it.
+            if (handler != nullptr && controllerInitialised)
+            {
+                controller->setComponentHandler (nullptr);
+                handler->closed.store (true);
             }
 
             if (controllerInitialised)
@@ -333,7 +460,25 @@ namespace plainvst3
             }
 
             data.inputParameterChanges = changes.queues.empty() ? nullptr : &changes;
-            return processor->process (data) == kResultTrue;
+            processingThread.store (std::this_thread::get_id());
+            const auto result = processor->process (data);
+            processingThread.store ({});
+            return result == kResultTrue;
+        }
+
+        std::vector<Vst::ParamID> parameterIds() const
+        {
+            std::vector<Vst::ParamID> ids;
+
+            for (int32 index = 0; controller != nullptr && index < controller->getParameterCount(); ++index)
+            {
+                Vst::ParameterInfo info {};
+
+                if (controller->getParameterInfo (index, info) == kResultOk)
+                    ids.push_back (info.id);
+            }
+
+            return ids;
         }
 
         void queueChange (Vst::ParamID id, Vst::ParamValue value)
@@ -391,6 +536,21 @@ namespace plainvst3
             return true;
         }
 
+        static std::string titleOf (const Vst::ParameterInfo& info)
+        {
+            std::string name;
+
+            for (const auto c : info.title)
+            {
+                if (c == 0)
+                    break;
+
+                name += (char) c;
+            }
+
+            return name;
+        }
+
         // The controller's parameter with this flag, or with this title when `flag` is 0.
         bool findParameter (const std::string& title, int32 flag, Vst::ParameterInfo& found) const
         {
@@ -401,15 +561,7 @@ namespace plainvst3
                 if (controller->getParameterInfo (index, info) != kResultOk)
                     continue;
 
-                std::string name;
-
-                for (const auto c : info.title)
-                {
-                    if (c == 0)
-                        break;
-
-                    name += (char) c;
-                }
+                const auto name = titleOf (info);
 
                 if ((flag != 0 && (info.flags & flag) != 0) || (flag == 0 && name == title))
                 {
@@ -422,7 +574,7 @@ namespace plainvst3
         }
     };
 
-    PlainVst3Host::PlainVst3Host() = default;
+    PlainVst3Host::PlainVst3Host (bool withComponentHandler) : withHandler (withComponentHandler) {}
     PlainVst3Host::~PlainVst3Host() = default;
 
     bool PlainVst3Host::openFactory (const std::string& modulePath, std::string& error)
@@ -517,6 +669,13 @@ namespace plainvst3
             return false;
         }
 
+        if (withHandler)
+        {
+            m.handler = std::make_shared<Module::Handler> (m);
+            m.controller->setComponentHandler (m.handler.get());
+            m.handler->readAllValues (false);
+        }
+
         return true;
     }
 
@@ -550,8 +709,20 @@ namespace plainvst3
         // As hosts change programs: the controller's program parameter is set (which loads the
         // program), and the processor gets the same value with its next block.
         const auto value = (Vst::ParamValue) index / (Vst::ParamValue) program.stepCount;
+
+        if (module->handler == nullptr)
+        {
+            module->queueChange (program.id, value);
+            return module->controller->setParamNormalized (program.id, value) == kResultOk;
+        }
+
+        // Under the host's own lock, which its restartComponent takes too.
+        const std::lock_guard<std::mutex> hostLock (module->hostLock);
+        module->handler->hostLockOwner.store (std::this_thread::get_id());
         module->queueChange (program.id, value);
-        return module->controller->setParamNormalized (program.id, value) == kResultOk;
+        const auto result = module->controller->setParamNormalized (program.id, value);
+        module->handler->hostLockOwner.store ({});
+        return result == kResultOk;
     }
 
     bool PlainVst3Host::automate (const std::string& title, double normalised)
@@ -574,6 +745,34 @@ namespace plainvst3
 
         normalised = module->controller->getParamNormalized (info.id);
         return true;
+    }
+
+    std::vector<std::string> PlainVst3Host::getParameterTitles()
+    {
+        std::vector<std::string> titles;
+
+        for (int32 index = 0; index < module->controller->getParameterCount(); ++index)
+        {
+            Vst::ParameterInfo info {};
+
+            if (module->controller->getParameterInfo (index, info) == kResultOk
+                && (info.flags & Vst::ParameterInfo::kIsProgramChange) == 0)
+                titles.push_back (Module::titleOf (info));
+        }
+
+        return titles;
+    }
+
+    bool PlainVst3Host::getHostValue (const std::string& title, double& normalised)
+    {
+        Vst::ParameterInfo info {};
+        return module->handler != nullptr && module->findParameter (title, 0, info)
+            && module->handler->hostValue (info.id, normalised);
+    }
+
+    std::shared_ptr<const HandlerCalls> PlainVst3Host::handlerCalls() const
+    {
+        return module != nullptr ? module->handler : nullptr;
     }
 
     bool PlainVst3Host::setupProcessing (double sampleRate, int maxBlockSize, bool doublePrecision)

@@ -5,16 +5,36 @@
 // asks for (including orders the protocol does not allow, which JUCE's own hosting refuses to
 // send). Only the VST3 interface headers are used; the header here names none of their types.
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace plainvst3
 {
+    // What a host with a component handler saw of the plug-in's calls to it. It outlives the
+    // host when someone keeps it, so that a call after the plug-in was closed is counted, not
+    // made into freed memory.
+    struct HandlerCalls
+    {
+        std::atomic<int> restarts { 0 };          // kParamValuesChanged, each re-reading every value
+        std::atomic<int> edits { 0 };             // performEdit
+        std::atomic<int> selfWaits { 0 };         // restarts that would wait for the host's lock held by their own thread
+        std::atomic<int> fromAudioThread { 0 };   // restarts on the thread that was processing
+        std::atomic<int> afterClose { 0 };        // any call once the host had let go of the controller
+    };
+
     class PlainVst3Host
     {
     public:
-        PlainVst3Host();
+        // withComponentHandler: the host answers the controller as Ardour 7.3 does. It keeps its
+        // own copy of every parameter's value (read from the controller after loading, taken from
+        // edits, and read again on a kParamValuesChanged restart, which also sends every value
+        // that changed to the processor with the next block, as that host does); it holds a lock
+        // of its own, not recursive, around its program changes and takes it again in
+        // restartComponent off the audio thread, where a restart asked for from within the program
+        // change would wait for itself for ever (counted in selfWaits instead).
+        explicit PlainVst3Host (bool withComponentHandler = false);
         ~PlainVst3Host();
 
         PlainVst3Host (const PlainVst3Host&) = delete;
@@ -48,6 +68,14 @@ namespace plainvst3
         // The controller's normalised value of the parameter with this title; false when none.
         bool getParameter (const std::string& title, double& normalised);
 
+        // The titles of the controller's parameters, but the program change's, in its order.
+        std::vector<std::string> getParameterTitles();
+
+        // With a component handler: the host's own copy of that value (what a host shows and
+        // saves), and what the plug-in has called the handler for.
+        bool getHostValue (const std::string& title, double& normalised);
+        std::shared_ptr<const HandlerCalls> handlerCalls() const;
+
         // IAudioProcessor::setupProcessing at 32 or 64 bits, realtime; true when accepted.
         bool setupProcessing (double sampleRate, int maxBlockSize, bool doublePrecision);
 
@@ -66,5 +94,6 @@ namespace plainvst3
     private:
         struct Module;
         std::unique_ptr<Module> module;
+        const bool withHandler;
     };
 }
