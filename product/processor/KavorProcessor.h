@@ -143,9 +143,9 @@ public:
         setMonoInput (inputBuses > 0 && getChannelLayoutOfBus (true, 0) == juce::AudioChannelSet::mono());
         sidechainActive.store (inputBuses == 2 && getChannelLayoutOfBus (true, 1).size() > 0);
 
-        // A delivery can mark other parameters (a feedback switch marks the groups the new pair
-        // needs): the further passes hand those over too, so none of them waits for the rotation
-        // while the first blocks already play.
+        // A delivery can mark other parameters (a stereo mode that moves processing to the other
+        // engine marks them all): the further passes hand those over too, so none of them waits
+        // for the rotation while the first blocks already play.
         deliverEveryPendingChange();
 
         preparedLatency = (int) router.getLatency();
@@ -274,9 +274,12 @@ public:
 
                 router.setFeedbackMode (on);
 
-                // The newly active pair has none of the settings yet.
+                // The newly active pair takes every setting it needs in this same delivery, as it
+                // does when a state load switches it. Marked for the rotation instead, it would run
+                // for up to one round of slices on settings it never received (after a load, those
+                // of the program the engine was prepared with), and the level would dip or jump.
                 for (const int group : { (int) SideHP, (int) Attack, (int) Ratio, (int) DualStage, (int) MeterSpeed })
-                    hub.markForDsp (group);
+                    parameterChanged (group);
 
                 break;
             }

@@ -1,8 +1,9 @@
 // Changes a host makes while the transport plays, driven through the built plug-ins by hosts
 // written without JUCE: a program changed while playing must not jump in level more than loading
-// that program's state at the same moment; a resume on one thread beside loads and program
-// changes on others must leave the engine as the values say and never put out NaN; no mix of the
-// host's threads may wait for ever; a sample rate that is no rate must give silence, not NaN.
+// that program's state at the same moment; Feedback or Dual Stage switched while playing must
+// not dip or jump by more than 3 dB; a resume on one thread beside loads and program changes on
+// others must leave the engine as the values say and never put out NaN; no mix of the host's
+// threads may wait for ever; a sample rate that is no rate must give silence, not NaN.
 
 #include "PlainHostCases.h"
 #include "PlainVst2Host.h"
@@ -47,6 +48,8 @@ namespace
         virtual bool setProgram (int index) = 0;
         // Host automation of the parameter with this name (VST3: with the next block).
         virtual bool automate (const std::string& name, float value) = 0;
+        // The normalised value of the parameter with this name as the host reads it, or -1.
+        virtual double valueOf (const std::string& name) = 0;
         virtual std::vector<char> getState() = 0;
         virtual bool setState (const std::vector<char>& state) = 0;
         virtual int numInputs() const = 0;
@@ -86,6 +89,12 @@ namespace
             return true;
         }
 
+        double valueOf (const std::string& name) override
+        {
+            const int index = host.findParameter (name);
+            return index < 0 ? -1.0 : (double) host.effect().getParameter (&host.effect(), index);
+        }
+
         std::vector<char> getState() override                    { return host.getState(); }
         bool setState (const std::vector<char>& state) override   { host.setState (state); return true; }
         int numInputs() const override                           { return host.numInputs(); }
@@ -120,6 +129,13 @@ namespace
         bool stop() override                                      { return host.setProcessing (false) && host.setActive (false); }
         bool setProgram (int index) override                      { return host.setProgram (index); }
         bool automate (const std::string& name, float value) override   { return host.automate (name, value); }
+
+        double valueOf (const std::string& name) override
+        {
+            double normalised = -1.0;
+            return host.getParameter (name, normalised) ? normalised : -1.0;
+        }
+
         std::vector<char> getState() override                     { return host.getState(); }
         bool setState (const std::vector<char>& state) override   { return host.setState (state); }
         int numInputs() const override                            { return host.numInputs(); }
@@ -146,12 +162,12 @@ namespace
     class TonePlayer
     {
     public:
-        TonePlayer (Plugin& p, int block, double frequency, double amplitude = 0.5)
+        TonePlayer (Plugin& p, int block, double frequency, double amplitude = 0.5, double rate = sampleRate)
             : plugin (p), blockSize (block), silence ((size_t) block, 0.0f),
               output ((size_t) p.numOutputs(), std::vector<float> ((size_t) block))
         {
             for (int i = 0; i < toneLength; ++i)
-                tone.push_back ((float) (amplitude * std::sin (2.0 * M_PI * frequency * i / sampleRate)));
+                tone.push_back ((float) (amplitude * std::sin (2.0 * M_PI * frequency * i / rate)));
         }
 
         // From the start of the tone again.
@@ -159,10 +175,17 @@ namespace
 
         // The level of each block played, in dB of the RMS over all output channels; a block
         // holding anything that is not a finite number counts in nonFinite.
-        std::vector<double> play (int blocks)   { return measure (blocks, false); }
+        std::vector<double> play (int blocks)   { return measure (blocks, false, blockSize); }
 
         // The same, in dB of each block's largest magnitude on any output channel.
-        std::vector<double> playPeaks (int blocks)   { return measure (blocks, true); }
+        std::vector<double> playPeaks (int blocks)   { return measure (blocks, true, blockSize); }
+
+        // The RMS level of each window of `window` frames, whatever the block size, over the
+        // blocks that hold the next `frames` frames; a window left unfilled at the end is dropped.
+        std::vector<double> playWindows (int frames, int window)
+        {
+            return measure ((frames + blockSize - 1) / blockSize, false, window);
+        }
 
         int nonFinite = 0;
         int refused = 0;
@@ -170,11 +193,15 @@ namespace
         std::vector<float> recorded;
 
     private:
-        static constexpr int toneLength = 1 << 17;
+        // Long enough for 2.6 s at 96 kHz without a jump back to the start.
+        static constexpr int toneLength = 1 << 18;
 
-        std::vector<double> measure (int blocks, bool peak)
+        // One level for every `span` frames played, counted across blocks.
+        std::vector<double> measure (int blocks, bool peak, int span)
         {
             std::vector<double> levels;
+            double sum = 0.0, largest = 0.0;
+            int frames = 0;
 
             for (int b = 0; b < blocks; ++b)
             {
@@ -194,16 +221,24 @@ namespace
                 if (! plugin.process (in, out, blockSize))
                     ++refused;
 
-                double sum = 0.0, largest = 0.0;
                 bool finite = true;
 
-                for (const auto& channel : output)
+                for (int i = 0; i < blockSize; ++i)
                 {
-                    for (const auto sample : channel)
+                    for (const auto& channel : output)
                     {
+                        const double sample = channel[(size_t) i];
                         finite = finite && std::isfinite (sample);
-                        sum += (double) sample * (double) sample;
-                        largest = std::max (largest, std::abs ((double) sample));
+                        sum += sample * sample;
+                        largest = std::max (largest, std::abs (sample));
+                    }
+
+                    if (++frames == span)
+                    {
+                        const double power = peak ? largest * largest : sum / (double) (span * (int) output.size());
+                        levels.push_back (10.0 * std::log10 (power + 1.0e-30));
+                        sum = largest = 0.0;
+                        frames = 0;
                     }
                 }
 
@@ -213,9 +248,6 @@ namespace
                 if (recording)
                     for (const auto& channel : output)
                         recorded.insert (recorded.end(), channel.begin(), channel.end());
-
-                const double power = peak ? largest * largest : sum / (double) (blockSize * (int) output.size());
-                levels.push_back (10.0 * std::log10 (power + 1.0e-30));
             }
 
             return levels;
@@ -259,6 +291,26 @@ namespace
 
     int blocksFor (double seconds, int block)   { return (int) std::ceil (seconds * sampleRate / block); }
 
+    // Each factory program's state as the host would save it right after choosing it; what went
+    // wrong, or nothing.
+    std::string saveFactoryPrograms (Plugin& plugin, std::vector<std::vector<char>>& states)
+    {
+        states.clear();
+
+        for (int program = 0; program < factoryPrograms; ++program)
+        {
+            if (! plugin.setProgram (program))
+                return "program " + std::to_string (program) + " not selected";
+
+            states.push_back (plugin.getState());
+
+            if (states.back().empty())
+                return "no state for program " + std::to_string (program);
+        }
+
+        return {};
+    }
+
     // The starting point: the program's state loaded, the program selected, the tone played from
     // its start for a while. The last block's peak, in dB; a refused load or selection counts as
     // a refused block.
@@ -284,19 +336,11 @@ namespace
 
         TonePlayer player (*plugin, c.block, switchToneFrequency, switchToneAmplitude);
 
-        // Each program's state as the host would save it right after choosing it.
         std::vector<std::vector<char>> states;
+        error = saveFactoryPrograms (*plugin, states);
 
-        for (int program = 0; program < factoryPrograms; ++program)
-        {
-            if (! plugin->setProgram (program))
-                return "program " + std::to_string (program) + " not selected";
-
-            states.push_back (plugin->getState());
-
-            if (states.back().empty())
-                return "no state for program " + std::to_string (program);
-        }
+        if (! error.empty())
+            return error;
 
         std::vector<double> steady;
 
@@ -362,6 +406,209 @@ namespace
 
     INSTANTIATE_TEST_SUITE_P (Deliverables, ProgramChangeWhilePlayingTest, ::testing::ValuesIn (switchCases),
                               [] (const ::testing::TestParamInfo<SwitchCase>& info) { return nameOf (info.param); });
+
+    //==============================================================================
+    // Feedback or Dual Stage switched by the host while a steady tone plays. Each switch starts
+    // two fresh instances from the same state (a factory program as the host saved it, or that
+    // program with the switch the other way), plays the tone through both for 2 s and then
+    // switches one of them. Against its twin, the switched instance's level may go from the
+    // twin's level to the level it settles at, but may neither step nor go beyond both by more
+    // than 3 dB: the switch must be as smooth as loading a state that differs only in it.
+
+    constexpr double playedBeforeToggle = 2.0;   // seconds
+    constexpr double watchedAfterToggle = 0.6;
+    constexpr double toggleLevelWindow = 0.005;   // about five periods of the tone
+    constexpr double settledSpan = 0.05;          // the level it settles at: the mean over the watch's last 50 ms
+    constexpr double allowedToggleDeviationDb = 3.0;
+    const char* const toggledSwitches[] = { "Feedback", "DualStage" };
+
+    struct ToggleCase
+    {
+        Format format;
+        double rate;
+        int block;
+    };
+
+    const ToggleCase toggleCases[] = {
+        { Format::vst2, 48000.0, 512 }, { Format::vst2, 48000.0, 64 }, { Format::vst2, 96000.0, 512 },
+        { Format::vst2, 96000.0, 64 },  { Format::vst3, 48000.0, 512 }, { Format::vst3, 48000.0, 64 },
+        { Format::vst3, 96000.0, 512 }, { Format::vst3, 96000.0, 64 },
+    };
+
+    std::string nameOf (const ToggleCase& c)
+    {
+        return nameOf (c.format) + std::string ("Rate") + std::to_string ((int) c.rate) + "Blocks" + std::to_string (c.block);
+    }
+
+    void PrintTo (const ToggleCase& c, std::ostream* os)   { *os << nameOf (c); }
+
+    // One switch against its twin.
+    struct Toggle
+    {
+        bool switchedOn = false;
+        std::vector<double> difference;   // the switched instance's window levels less the twin's, in dB
+        std::vector<char> stateAfter;     // the switched instance's state: where the other direction starts
+    };
+
+    // How far the difference to the twin strays, in dB: below and above the band between the
+    // twin (0) and the level it settles at, and from one window to the next (the first from 0).
+    struct Deviation
+    {
+        double settled = 0.0, below = 0.0, above = 0.0, step = 0.0;
+
+        double worst() const   { return std::max ({ below, above, step }); }
+    };
+
+    Deviation deviationOf (const std::vector<double>& difference, size_t settledWindows)
+    {
+        Deviation d;
+
+        for (size_t w = difference.size() - settledWindows; w < difference.size(); ++w)
+            d.settled += difference[w] / (double) settledWindows;
+
+        for (size_t w = 0; w < difference.size(); ++w)
+        {
+            d.below = std::max (d.below, std::min (0.0, d.settled) - difference[w]);
+            d.above = std::max (d.above, difference[w] - std::max (0.0, d.settled));
+            d.step = std::max (d.step, std::abs (difference[w] - (w > 0 ? difference[w - 1] : 0.0)));
+        }
+
+        return d;
+    }
+
+    std::string toggleAgainstTwin (const ToggleCase& c, const std::vector<char>& state, const std::string& name,
+                                   Toggle& toggle)
+    {
+        auto twin = makePlugin (c.format);
+        auto switched = makePlugin (c.format);
+        auto error = twin->load();
+
+        if (error.empty())
+            error = switched->load();
+
+        if (! error.empty())
+            return error;
+
+        if (! twin->start (c.rate, c.block) || ! switched->start (c.rate, c.block)
+            || ! twin->setState (state) || ! switched->setState (state))
+            return "not started, or the state refused";
+
+        const double before = switched->valueOf (name);
+
+        if (before < 0.0)
+            return name + " not found";
+
+        toggle.switchedOn = before < 0.5;
+        TonePlayer twinPlayer (*twin, c.block, switchToneFrequency, switchToneAmplitude, c.rate);
+        TonePlayer switchedPlayer (*switched, c.block, switchToneFrequency, switchToneAmplitude, c.rate);
+
+        // Whole blocks before the switch, so that both go on from the same frame of the tone.
+        const int blocksBefore = (int) std::ceil (playedBeforeToggle * c.rate / c.block);
+        twinPlayer.play (blocksBefore);
+        switchedPlayer.play (blocksBefore);
+
+        if (! switched->automate (name, toggle.switchedOn ? 1.0f : 0.0f))
+            return name + " not automated";
+
+        const int watched = (int) std::lround (watchedAfterToggle * c.rate);
+        const int window = (int) std::lround (toggleLevelWindow * c.rate);
+        const auto expected = twinPlayer.playWindows (watched, window);
+        const auto levels = switchedPlayer.playWindows (watched, window);
+
+        for (size_t w = 0; w < std::min (levels.size(), expected.size()); ++w)
+            toggle.difference.push_back (levels[w] - expected[w]);
+
+        toggle.stateAfter = switched->getState();
+
+        if (twinPlayer.nonFinite + switchedPlayer.nonFinite > 0)
+            return "blocks held NaN or infinity";
+
+        if (twinPlayer.refused + switchedPlayer.refused > 0 || toggle.stateAfter.empty())
+            return "a block or the state refused";
+
+        return {};
+    }
+
+    std::string toggleEverySwitchInEveryProgram (const ToggleCase& c)
+    {
+        std::vector<std::vector<char>> states;
+        auto source = makePlugin (c.format);
+        auto error = source->load();
+
+        if (error.empty())
+            error = saveFactoryPrograms (*source, states);
+
+        if (! error.empty())
+            return error;
+
+        source.reset();
+
+        std::ostringstream failures;
+        const auto settledWindows = (size_t) std::lround (settledSpan / toggleLevelWindow);
+        int toggles = 0, wrong = 0;
+        double worst = 0.0;
+
+        for (int program = 0; program < factoryPrograms; ++program)
+        {
+            for (const std::string name : toggledSwitches)
+            {
+                // The program as saved, then from where that switch left it back again.
+                auto state = states[(size_t) program];
+
+                for (int direction = 0; direction < 2; ++direction)
+                {
+                    Toggle toggle;
+                    error = toggleAgainstTwin (c, state, name, toggle);
+                    const std::string what = "program " + std::to_string (program) + " " + name
+                                             + (direction == 0 ? " from the program's value" : " back");
+
+                    if (! error.empty() || toggle.difference.size() <= settledWindows)
+                    {
+                        failures << what << ": " << (error.empty() ? "too few levels" : error) << "\n";
+                        ++wrong;
+                        break;
+                    }
+
+                    const auto d = deviationOf (toggle.difference, settledWindows);
+                    const char* const turned = toggle.switchedOn ? "Off -> On" : "On -> Off";
+                    worst = std::max (worst, d.worst());
+                    ++toggles;
+                    std::printf ("%s program %d %s %s: %.2f dB below, %.2f dB above the twin and the level it settles "
+                                 "at (%+.2f dB), steps up to %.2f dB\n", nameOf (c).c_str(), program, name.c_str(),
+                                 turned, d.below, d.above, d.settled, d.step);
+
+                    if (d.worst() > allowedToggleDeviationDb)
+                    {
+                        ++wrong;
+                        failures << "program " << program << " " << name << " " << turned << ": " << d.below
+                                 << " dB below, " << d.above << " dB above the twin and the level it settles at ("
+                                 << d.settled << " dB from the twin); steps up to " << d.step << " dB\n";
+                    }
+
+                    state = toggle.stateAfter;
+                }
+            }
+        }
+
+        std::printf ("%s: %d switches, %d beyond %.1f dB; the worst %.2f dB\n", nameOf (c).c_str(), toggles, wrong,
+                     allowedToggleDeviationDb, worst);
+        return failures.str();
+    }
+
+    class SwitchWhilePlayingTest : public ::testing::TestWithParam<ToggleCase>
+    {
+    };
+
+    TEST_P (SwitchWhilePlayingTest, FeedbackAndDualStageStayWithinThreeDecibelsOfTheTwinAndTheSettledLevel)
+    {
+        GTEST_FLAG_SET (death_test_style, "threadsafe");
+        EXPECT_EXIT (runAndExit ([] { return toggleEverySwitchInEveryProgram (GetParam()); }),
+                     ::testing::ExitedWithCode (0), "")
+            << nameOf (GetParam()) << ": crashed, or failed as the lines above say";
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Deliverables, SwitchWhilePlayingTest, ::testing::ValuesIn (toggleCases),
+                              [] (const ::testing::TestParamInfo<ToggleCase>& info) { return nameOf (info.param); });
 
     //==============================================================================
     // A resume (VST2 effMainsChanged 1) on one thread while another thread loads a state or

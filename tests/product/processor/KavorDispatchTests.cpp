@@ -171,7 +171,7 @@ TEST_F (ProductTest, DeliveringAnUnchangedStereoModeSettles)
     }
 }
 
-TEST_F (ProductTest, FeedbackSwitchHandsTheNewPairEverySettingAgain)
+TEST_F (ProductTest, FeedbackSwitchHandsTheNewPairEverySettingInTheSameDelivery)
 {
     auto processor = make();
     auto& router = processor->getRouter();
@@ -180,29 +180,42 @@ TEST_F (ProductTest, FeedbackSwitchHandsTheNewPairEverySettingAgain)
     ASSERT_FALSE (router.isFeedbackMode());
     clearDspBits (*processor);
 
+    // An attack still on its way when the switch comes.
+    setParameter (*processor, Attack, 30.0);
     setParameter (*processor, FeedbackMode, 1.0);
     router.clear();
     deliver (*processor, FeedbackMode);
 
+    // The engine calls, without the deliveries the recorder logs beside them.
+    const auto engineCalls = [&router]
+    {
+        std::vector<std::string> names;
+
+        for (const auto& call : router.calls)
+            if (call.name != "deliver")
+                names.push_back (call.name);
+
+        return names;
+    };
+
     EXPECT_TRUE (router.isFeedbackMode());
-    EXPECT_EQ (router.countOf ("setFeedbackMode"), 1);
+    ASSERT_FALSE (engineCalls().empty());
+    EXPECT_EQ (engineCalls().front(), "setFeedbackMode") << "the settings went to the pair being replaced";
 
-    for (const int index : { (int) SideHP, (int) Attack, (int) Ratio, (int) DualStage, (int) MeterSpeed })
-        EXPECT_TRUE (processor->getHub().getParameter (index)->hasChangeBits (ChangeBits::dsp)) << "parameter " << index;
+    // Nothing is left for the rotation: the feedback pair must not play a slice on settings it
+    // never had.
+    for (const char* call : { "setSidechainFilter", "setHilbertDetector", "setTimes", "setCurve", "setDualStage",
+                              "setMeterSpeed" })
+        EXPECT_EQ (router.countOf (call), 1) << call;
 
-    EXPECT_EQ (countDspBits (*processor), 5);
-
-    // Delivering what it marked gives the feedback pair the current attack.
-    setParameter (*processor, Attack, 30.0);
-    processor->applyAllPendingParameterChanges();
     ASSERT_FALSE (router.last ("setTimes").empty());
     EXPECT_DOUBLE_EQ (router.last ("setTimes")[0], 0.03);
+    EXPECT_EQ (countDspBits (*processor), 0);
 
     // The same value again changes nothing.
     router.clear();
-    clearDspBits (*processor);
     deliver (*processor, FeedbackMode);
-    EXPECT_EQ (router.countOf ("setFeedbackMode"), 0);
+    EXPECT_TRUE (engineCalls().empty());
     EXPECT_EQ (countDspBits (*processor), 0);
 }
 
