@@ -6,8 +6,7 @@
 // threads may wait for ever; a sample rate that is no rate must give silence, not NaN.
 
 #include "PlainHostCases.h"
-#include "PlainVst2Host.h"
-#include "PlainVst3Host.h"
+#include "PlainHostPlugins.h"
 
 #include <gtest/gtest.h>
 
@@ -32,130 +31,10 @@ namespace
     constexpr double sampleRate = 48000.0;
     constexpr int factoryPrograms = 14;
 
-    enum class Format { vst2, vst3 };
-
-    const char* nameOf (Format format)   { return format == Format::vst2 ? "Vst2" : "Vst3"; }
-
-    // One deliverable behind the calls the scenarios make, at 32 bits.
-    class Plugin
-    {
-    public:
-        virtual ~Plugin() = default;
-
-        virtual std::string load() = 0;
-        virtual bool start (double rate, int maxBlock) = 0;
-        virtual bool stop() = 0;
-        virtual bool setProgram (int index) = 0;
-        // Host automation of the parameter with this name (VST3: with the next block).
-        virtual bool automate (const std::string& name, float value) = 0;
-        // The normalised value of the parameter with this name as the host reads it, or -1.
-        virtual double valueOf (const std::string& name) = 0;
-        virtual std::vector<char> getState() = 0;
-        virtual bool setState (const std::vector<char>& state) = 0;
-        virtual int numInputs() const = 0;
-        virtual int numOutputs() const = 0;
-        virtual bool process (const std::vector<const float*>& in, const std::vector<float*>& out, int frames) = 0;
-    };
-
-    class Vst2Plugin : public Plugin
-    {
-    public:
-        std::string load() override
-        {
-            std::string error;
-            return host.load (KAVOR_VST2_FILE, error) ? std::string() : error;
-        }
-
-        bool start (double rate, int maxBlock) override   { host.start (rate, maxBlock); return true; }
-        bool stop() override                              { host.stop(); return true; }
-
-        bool setProgram (int index) override
-        {
-            host.dispatch (plainvst2::effSetProgram, 0, index);
-            return host.dispatch (plainvst2::effGetProgram) == index;
-        }
-
-        bool automate (const std::string& name, float value) override
-        {
-            auto found = parameterIndices.find (name);
-
-            if (found == parameterIndices.end())
-                found = parameterIndices.emplace (name, host.findParameter (name)).first;
-
-            if (found->second < 0)
-                return false;
-
-            host.setParameter (found->second, value);
-            return true;
-        }
-
-        double valueOf (const std::string& name) override
-        {
-            const int index = host.findParameter (name);
-            return index < 0 ? -1.0 : (double) host.effect().getParameter (&host.effect(), index);
-        }
-
-        std::vector<char> getState() override                    { return host.getState(); }
-        bool setState (const std::vector<char>& state) override   { host.setState (state); return true; }
-        int numInputs() const override                           { return host.numInputs(); }
-        int numOutputs() const override                          { return host.numOutputs(); }
-
-        bool process (const std::vector<const float*>& in, const std::vector<float*>& out, int frames) override
-        {
-            host.process (in, out, frames);
-            return true;
-        }
-
-        plainvst2::PlainVst2Host host;
-
-    private:
-        std::map<std::string, int> parameterIndices;   // the automating thread's own
-    };
-
-    class Vst3Plugin : public Plugin
-    {
-    public:
-        std::string load() override
-        {
-            std::string error;
-            return host.load (KAVOR_VST3_MODULE, error) ? std::string() : error;
-        }
-
-        bool start (double rate, int maxBlock) override
-        {
-            return host.setupProcessing (rate, maxBlock, false) && host.setActive (true) && host.setProcessing (true);
-        }
-
-        bool stop() override                                      { return host.setProcessing (false) && host.setActive (false); }
-        bool setProgram (int index) override                      { return host.setProgram (index); }
-        bool automate (const std::string& name, float value) override   { return host.automate (name, value); }
-
-        double valueOf (const std::string& name) override
-        {
-            double normalised = -1.0;
-            return host.getParameter (name, normalised) ? normalised : -1.0;
-        }
-
-        std::vector<char> getState() override                     { return host.getState(); }
-        bool setState (const std::vector<char>& state) override   { return host.setState (state); }
-        int numInputs() const override                            { return host.numInputs(); }
-        int numOutputs() const override                           { return host.numOutputs(); }
-
-        bool process (const std::vector<const float*>& in, const std::vector<float*>& out, int frames) override
-        {
-            return host.process (in, out, frames);
-        }
-
-        plainvst3::PlainVst3Host host;
-    };
-
-    std::unique_ptr<Plugin> makePlugin (Format format)
-    {
-        if (format == Format::vst2)
-            return std::make_unique<Vst2Plugin>();
-
-        return std::make_unique<Vst3Plugin>();
-    }
+    using plainhostcases::Format;
+    using plainhostcases::Plugin;
+    using plainhostcases::makePlugin;
+    using plainhostcases::nameOf;
 
     // A steady stereo tone on the main input and silence on the sidechain, played block by block;
     // each block's level is kept.
@@ -618,7 +497,7 @@ namespace
 
     std::string resumeBesideSameStateLoads()
     {
-        Vst2Plugin plugin;
+        plainhostcases::Vst2Plugin plugin;
         auto error = plugin.load();
 
         if (! error.empty())
@@ -699,7 +578,7 @@ namespace
     // automates: no output sample may ever be NaN or infinite.
     std::string resumeBesideProgramChangesAndAutomation (unsigned seed)
     {
-        Vst2Plugin plugin;
+        plainhostcases::Vst2Plugin plugin;
         auto error = plugin.load();
 
         if (! error.empty())

@@ -6,8 +6,7 @@
 // whole: loaded into another instance, it saves as exactly one of the states in play.
 
 #include "PlainHostCases.h"
-#include "PlainVst2Host.h"
-#include "PlainVst3Host.h"
+#include "PlainHostPlugins.h"
 
 #include <gtest/gtest.h>
 
@@ -33,92 +32,7 @@ namespace
     // play, a broken one anything; beyond this many the case has failed anyway.
     constexpr size_t keptCopies = 200;
 
-    enum class Format { vst2, vst3 };
-
-    // One instance of a deliverable, behind the calls this test makes. Every call here may come
-    // from any thread: the plain hosts hold no lock of their own around them.
-    class Instance
-    {
-    public:
-        virtual ~Instance() = default;
-
-        virtual std::string load() = 0;
-        virtual bool start() = 0;
-        virtual bool setProgram (int index) = 0;
-        virtual std::vector<char> save() = 0;
-        virtual void restore (const std::vector<char>& state) = 0;
-        virtual void play (const std::vector<const float*>& in, const std::vector<float*>& out) = 0;
-        virtual int channels() const = 0;
-    };
-
-    class Vst2Instance : public Instance
-    {
-    public:
-        std::string load() override
-        {
-            std::string error;
-            return host.load (KAVOR_VST2_FILE, error) ? std::string() : error;
-        }
-
-        bool start() override   { host.start (sampleRate, blockSize); return true; }
-
-        bool setProgram (int index) override
-        {
-            host.dispatch (plainvst2::effSetProgram, 0, index);
-            return host.dispatch (plainvst2::effGetProgram) == index;
-        }
-
-        // As hosts do: the chunk is the plug-in's memory, copied out at once.
-        std::vector<char> save() override                        { return host.getState(); }
-        void restore (const std::vector<char>& state) override   { host.setState (state); }
-
-        void play (const std::vector<const float*>& in, const std::vector<float*>& out) override
-        {
-            host.process (in, out, blockSize);
-        }
-
-        int channels() const override   { return std::max (host.numInputs(), host.numOutputs()); }
-
-    private:
-        plainvst2::PlainVst2Host host;
-    };
-
-    class Vst3Instance : public Instance
-    {
-    public:
-        std::string load() override
-        {
-            std::string error;
-            return host.load (KAVOR_VST3_MODULE, error) ? std::string() : error;
-        }
-
-        bool start() override
-        {
-            return host.setupProcessing (sampleRate, blockSize, false) && host.setActive (true) && host.setProcessing (true);
-        }
-
-        bool setProgram (int index) override                     { return host.setProgram (index); }
-        std::vector<char> save() override                        { return host.getState(); }
-        void restore (const std::vector<char>& state) override   { host.setState (state); }
-
-        void play (const std::vector<const float*>& in, const std::vector<float*>& out) override
-        {
-            host.process (in, out, blockSize);
-        }
-
-        int channels() const override   { return std::max (host.numInputs(), host.numOutputs()); }
-
-    private:
-        plainvst3::PlainVst3Host host;
-    };
-
-    std::unique_ptr<Instance> makeInstance (Format format)
-    {
-        if (format == Format::vst2)
-            return std::make_unique<Vst2Instance>();
-
-        return std::make_unique<Vst3Instance>();
-    }
+    using plainhostcases::Format;
 
     struct StateCallsCase
     {
@@ -151,8 +65,8 @@ namespace
 
     std::string stateCallsAtOnce (const StateCallsCase& c)
     {
-        auto instance = makeInstance (c.format);
-        auto checker = makeInstance (c.format);
+        auto instance = plainhostcases::makePlugin (c.format);
+        auto checker = plainhostcases::makePlugin (c.format);
 
         for (auto* each : { instance.get(), checker.get() })
         {
@@ -161,7 +75,7 @@ namespace
             if (! error.empty())
                 return error;
 
-            if (! each->start())
+            if (! each->start (sampleRate, blockSize))
                 return "not started";
         }
 
@@ -174,8 +88,8 @@ namespace
             if (! instance->setProgram (program))
                 return "program " + std::to_string (program) + " not selected";
 
-            checker->restore (instance->save());
-            inPlay.push_back (checker->save());
+            checker->setState (instance->getState());
+            inPlay.push_back (checker->getState());
         }
 
         if (inPlay[0].empty() || inPlay[0] == inPlay[1])
@@ -183,13 +97,14 @@ namespace
 
         // A VST3 host sends the program changes to the processor with the next block too: that
         // block is played now, before the states are loaded.
-        const auto input = plainhostcases::makeInput<float> (instance->channels(), blockSize, sampleRate);
-        plainhostcases::Channels<float> output ((size_t) instance->channels(), std::vector<float> (blockSize));
+        const int channels = std::max (instance->numInputs(), instance->numOutputs());
+        const auto input = plainhostcases::makeInput<float> (channels, blockSize, sampleRate);
+        plainhostcases::Channels<float> output ((size_t) channels, std::vector<float> (blockSize));
         const auto in = plainhostcases::readPointersAt (input, 0);
         const auto out = plainhostcases::writePointersAt (output, 0);
-        instance->play (in, out);
+        instance->process (in, out, blockSize);
 
-        instance->restore (inPlay[0]);
+        instance->setState (inPlay[0]);
 
         // Two savers hand out the one state the instance holds.
         if (! c.loaderBesideSaver)
@@ -204,7 +119,7 @@ namespace
         {
             while (! done.load())
             {
-                const auto copy = instance->save();
+                const auto copy = instance->getState();
                 ++log.copies;
 
                 if (std::find (inPlay.begin(), inPlay.end(), copy) == inPlay.end() && log.strangers.size() < keptCopies)
@@ -220,7 +135,7 @@ namespace
             {
                 for (size_t next = 1; ! done.load(); next = (next + 1) % inPlay.size())
                 {
-                    instance->restore (inPlay[next]);
+                    instance->setState (inPlay[next]);
                     ++loads;
                 }
             });
@@ -236,7 +151,7 @@ namespace
             {
                 while (! done.load())
                 {
-                    instance->play (in, out);
+                    instance->process (in, out, blockSize);
                     ++blocks;
                 }
             });
@@ -250,7 +165,7 @@ namespace
 
         // The copies that were not byte for byte a state in play: each must still load as one,
         // and so must what the instance holds at the end.
-        std::set<std::vector<char>> toCheck { instance->save() };
+        std::set<std::vector<char>> toCheck { instance->getState() };
         long copies = 0;
 
         for (const auto& log : logs)
@@ -267,9 +182,9 @@ namespace
 
         for (const auto& copy : toCheck)
         {
-            checker->restore (copy);
+            checker->setState (copy);
 
-            if (std::find (inPlay.begin(), inPlay.end(), checker->save()) == inPlay.end())
+            if (std::find (inPlay.begin(), inPlay.end(), checker->getState()) == inPlay.end())
                 ++broken;
         }
 
