@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -246,10 +247,11 @@ namespace
 
     //==============================================================================
     // A VST3 program change in a host that holds a lock of its own around it and takes that lock
-    // again in restartComponent (Ardour 7.3; the plain host's component handler does the same).
-    // The change must end; the host's own copy of every value must become the program's soon
-    // after, told by a restart from outside the host's call and by no edit; a state the host loads
-    // right after the change wins over it; a plug-in closed right after it calls the host no more.
+    // again in restartComponent (Ardour 7.3; the plain host's component handler does the same),
+    // and the program's state loaded as that host loads a preset file, under the same lock. The
+    // call must end; the host's own copy of every value must become the program's soon after,
+    // told by a restart from outside the host's call and by no edit; a state the host loads right
+    // after the change wins over it; a plug-in closed right after it calls the host no more.
     enum class AfterProgram { nothing, stateLoad, close };
 
     struct ProgramNoticeCase
@@ -257,13 +259,15 @@ namespace
         const char* name;
         bool playing;          // an audio thread processes all the while
         AfterProgram after;    // what the host does at once after each program change
+        bool presetFile;       // the program's state loaded as a preset file, not the program selected
     };
 
     const ProgramNoticeCase programNoticeCases[] = {
-        { "Stopped",               false, AfterProgram::nothing },
-        { "Playing",               true,  AfterProgram::nothing },
-        { "StateLoadedRightAfter", true,  AfterProgram::stateLoad },
-        { "ClosedRightAfter",      true,  AfterProgram::close },
+        { "Stopped",               false, AfterProgram::nothing,   false },
+        { "Playing",               true,  AfterProgram::nothing,   false },
+        { "StateLoadedRightAfter", true,  AfterProgram::stateLoad, false },
+        { "ClosedRightAfter",      true,  AfterProgram::close,     false },
+        { "PresetFileLoaded",      true,  AfterProgram::nothing,   true },
     };
 
     void PrintTo (const ProgramNoticeCase& c, std::ostream* os)
@@ -339,6 +343,20 @@ namespace
         const auto startingState = host->getState();
         const auto startingValues = valuesOfState (startingState, titles);
 
+        // Each program's state, as another instance saves it: the preset files.
+        std::map<int, std::vector<char>> presetFiles;
+
+        if (c.presetFile)
+        {
+            plainvst3::PlainVst3Host saver;
+
+            if (! saver.load (KAVOR_VST3_MODULE, error))
+                return error;
+
+            for (const int program : noticedPrograms)
+                presetFiles[program] = saver.setProgram (program) ? saver.getState() : std::vector<char>();
+        }
+
         if (calls == nullptr || titles.size() < 44 || startingValues.size() != titles.size())
             return "no component handler, parameters or state";
 
@@ -369,7 +387,7 @@ namespace
             const int restartsBefore = calls->restarts.load(), editsBefore = calls->edits.load();
             const auto changed = std::chrono::steady_clock::now();
 
-            if (! host->setProgram (program))
+            if (! (c.presetFile ? host->loadPresetFile (presetFiles[program]) : host->setProgram (program)))
                 failures << "program " << program << " not selected\n";
 
             if (c.after == AfterProgram::close)

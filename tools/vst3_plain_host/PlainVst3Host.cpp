@@ -698,6 +698,18 @@ namespace plainvst3
         return true;
     }
 
+    bool PlainVst3Host::loadPresetFile (const std::vector<char>& state)
+    {
+        if (module->handler == nullptr)
+            return setState (state);
+
+        const std::lock_guard<std::mutex> hostLock (module->hostLock);
+        module->handler->hostLockOwner.store (std::this_thread::get_id());
+        const auto result = setState (state);
+        module->handler->hostLockOwner.store ({});
+        return result;
+    }
+
     bool PlainVst3Host::setProgram (int index)
     {
         Vst::ParameterInfo program {};

@@ -55,6 +55,10 @@ namespace plainvst3
         std::vector<char> getState();
         bool setState (const std::vector<char>& state);
 
+        // A state loaded as a host loads a preset file of its own: as setState, but with a
+        // component handler under the host's lock, as Ardour 7.3 loads a user preset.
+        bool loadPresetFile (const std::vector<char>& state);
+
         // Changes the program as hosts do through the parameter flagged as the program change:
         // set on the controller, and sent to the processor with the next process call. False
         // when there is no such parameter or no such program.
