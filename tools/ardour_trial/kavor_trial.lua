@@ -3,6 +3,8 @@
 --   ardour7-lua kavor_trial.lua MODE SESSION_DIR PLUGIN_NAME FORMAT PROGRAM WATCH_SECONDS LABEL
 --
 -- MODE:    stopped | rolling | save   create a session and load factory program PROGRAM
+--          userpreset                 the same, but PROGRAM saved as a preset of Ardour's own and
+--                                     loaded from the default state
 --          reopen                     open the session "save" left and look at the plug-in
 -- FORMAT:  VST3 | LXVST (Ardour's name for a Linux VST2)
 -- PROGRAM, LABEL: the factory program's index and name
@@ -159,6 +161,16 @@ local function roll ()
 	sleep (0.2)
 end
 
+local function load_record (plug, record)
+	out ("preset", record.uri, "label", record.label)
+	out ("load-begin", string.format ("%.6f", now ()))
+	local t = now ()
+	local ok = plug:load_preset (record)
+	local t1 = now ()
+	out ("load-end", tostring (ok), "seconds", string.format ("%.6f", t1 - t))
+	return ok, t1
+end
+
 local function load_program (plug)
 	-- The factory program through Ardour's own preset list, as its preset menu loads it.
 	local record = plug:preset_by_label (program_label)
@@ -168,13 +180,27 @@ local function load_program (plug)
 	if format == "VST3" and record.uri ~= string.format ("VST3-P:%s:%04d", plug:unique_id (), program) then
 		fail ("preset '" .. program_label .. "' is " .. record.uri .. ", not factory program " .. program)
 	end
-	out ("preset", record.uri, "label", record.label)
-	out ("load-begin", string.format ("%.6f", now ()))
-	local t = now ()
-	local ok = plug:load_preset (record)
-	local t1 = now ()
-	out ("load-end", tostring (ok), "seconds", string.format ("%.6f", t1 - t))
-	return ok, t1
+	return load_record (plug, record)
+end
+
+local function load_quietly (plug, label)
+	-- A load on the way to the one on trial: not timed, and the plug-in given time to settle.
+	local record = plug:preset_by_label (label)
+	if not record then fail ("Ardour lists no preset '" .. label .. "'") end
+	if not plug:load_preset (record) then fail ("load_preset of '" .. label .. "' returned false") end
+	sleep (0.5)
+end
+
+local function load_user_preset (plug)
+	-- The program saved as a preset of Ardour's own (a .vstpreset file for a VST3), loaded from
+	-- the default state: Ardour loads such a file under the lock it holds for factory programs.
+	load_quietly (plug, program_label)
+	local saved = plug:save_preset ("Trial " .. program_label)
+	if saved == nil or saved.uri == "" then fail ("save_preset failed") end
+	local record = plug:preset_by_label ("Trial " .. program_label)
+	if not record or not record.user then fail ("the saved preset is not listed as a user preset") end
+	load_quietly (plug, "Default")
+	return record
 end
 
 local function save_session ()
@@ -187,15 +213,21 @@ end
 
 -------------------------------------------------------------------------------
 
-if mode == "stopped" or mode == "rolling" or mode == "save" then
+if mode == "stopped" or mode == "rolling" or mode == "save" or mode == "userpreset" then
 	local track, proc, pi = new_session_with_plugin ()
 	local plug = pi:plugin (0)
 	sleep (0.5) -- let the plug-in settle into its first state
+	local user_record = mode == "userpreset" and load_user_preset (plug) or nil
 	snapshot ("before", now (), proc, pi)
 	level ("before", track)
 	if mode == "rolling" then roll () end
 	out ("transport", Session:transport_rolling () and "rolling" or "stopped", "at", Session:transport_sample ())
-	local ok, t_return = load_program (plug)
+	local ok, t_return
+	if user_record then
+		ok, t_return = load_record (plug, user_record)
+	else
+		ok, t_return = load_program (plug)
+	end
 	if not ok then fail ("load_preset returned false") end
 	if mode == "save" then
 		save_session () -- at once, before anything else

@@ -567,7 +567,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("plugin", help="the VST3 bundle (.vst3) or the VST2 plug-in (.so) to try")
     parser.add_argument("scenarios", nargs="*", metavar="scenario",
-                        help="stopped, rolling, save (default: all three)")
+                        help="stopped, rolling, save, userpreset (default: the first three)")
     parser.add_argument("--program", type=int, default=3, help="factory program to load (default 3)")
     parser.add_argument("--runs", type=int, default=1, help="runs of each scenario (default 1)")
     parser.add_argument("--within", type=float, default=0.3,
@@ -580,9 +580,9 @@ def main():
     parser.add_argument("--workdir", help="where sessions and logs go (default: a new folder in /tmp)")
     opts = parser.parse_args()
     opts.scenarios = opts.scenarios or ["stopped", "rolling", "save"]
-    unknown = [s for s in opts.scenarios if s not in ("stopped", "rolling", "save")]
+    unknown = [s for s in opts.scenarios if s not in ("stopped", "rolling", "save", "userpreset")]
     if unknown:
-        parser.error(f"unknown scenario {', '.join(unknown)}: stopped, rolling or save")
+        parser.error(f"unknown scenario {', '.join(unknown)}: stopped, rolling, save or userpreset")
     if not opts.reference_host or not Path(opts.reference_host).exists():
         say("ERROR setup: no kavor-host; build it: cmake --build build/tests --target kavor-host")
         return 2
