@@ -698,9 +698,10 @@ void VantrelLabsAudioProcessor::setCurrentProgram (int index)
     hub.selectPresetIfUsed (index);
     tryApplyPendingParameterChanges();
 
-    // A VST3 host reads the program's values through the wrapper (our mended copy) before this
-    // call returns to it. Told from the message thread instead, they would reach it as edits at
-    // any later moment, and it would send them back over a state it loaded meanwhile.
+    // A VST3 host gets the program's values from the wrapper (our mended copy): the controller
+    // takes them within this call, and the host is asked to read them again once its call has
+    // returned. Told as edits from the message thread instead, they would reach it at any later
+    // moment, and it would send them back over a state it loaded meanwhile.
     if (wrapperType == wrapperType_VST3)
     {
         for (int i = 0; i < hub.getParameterCount(); ++i)

@@ -326,8 +326,8 @@ private:
 
     // A host's program change is told to the host right after, from the message thread, outside
     // the wrapper's callback: its values, and the display refresh a VST2 host waits for (a VST3
-    // host reads the values within its program change). Declared last, so a pending notice is
-    // cancelled first.
+    // host is asked by the wrapper to read the values again). Declared last, so a pending notice
+    // is cancelled first.
     struct HostValueNotifier : public juce::AsyncUpdater
     {
         explicit HostValueNotifier (VantrelLabsAudioProcessor& p) : processor (p) {}
