@@ -8,8 +8,8 @@
 set (KAVOR_JUCE_PATCHES_DIR "${PROJECT_SOURCE_DIR}/cmake/juce-patches")
 set (KAVOR_PATCHED_JUCE_MODULES_DIR "${CMAKE_BINARY_DIR}/juce-patched/modules")
 # juce_events too: the start and end of the library, which instances made and closed on several
-# of a host's threads share.
-set (kavor_patched_juce_modules juce_audio_plugin_client juce_events)
+# of a host's threads share; and juce_audio_processors: a parameter's value told to the host.
+set (kavor_patched_juce_modules juce_audio_plugin_client juce_events juce_audio_processors)
 
 find_program (KAVOR_PATCH_PROGRAM patch)
 

@@ -699,9 +699,9 @@ void VantrelLabsAudioProcessor::setCurrentProgram (int index)
     tryApplyPendingParameterChanges();
 
     // A VST3 host gets the program's values from the wrapper (our mended copy): the controller
-    // takes them within this call, and the host is asked to read them again once its call has
-    // returned. Told as edits from the message thread instead, they would reach it at any later
-    // moment, and it would send them back over a state it loaded meanwhile.
+    // takes them within this call and tells the host before its call returns. Told as edits from
+    // the message thread instead, they would reach it at any later moment, and it would send them
+    // back over a state it loaded meanwhile.
     if (wrapperType == wrapperType_VST3)
     {
         for (int i = 0; i < hub.getParameterCount(); ++i)
@@ -710,10 +710,13 @@ void VantrelLabsAudioProcessor::setCurrentProgram (int index)
         return;
     }
 
-    // The other hosts keep their own copy of every value too: tell them what the program
-    // changed, and that the program did.
-    programChangeToShow.store (true);
-    hostValueNotifier.triggerAsyncUpdate();
+    // The other hosts keep their own copy of every value too: tell them within their call, on
+    // their thread, what the program changed, and that the program did (hosts refresh their
+    // program name and parameter displays on that notice). Told later from the message thread,
+    // the values met a host closing the plug-in or loading a state right after, and a host that
+    // holds its lock across those calls and takes it in its callback waited for that thread.
+    sendChangedParametersToHost();
+    updateHostDisplay (ChangeDetails().withProgramChanged (true));
 }
 
 const juce::String VantrelLabsAudioProcessor::getProgramName (int index)

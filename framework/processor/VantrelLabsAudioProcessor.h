@@ -324,30 +324,6 @@ private:
 
     LatencyReporter latencyReporter { *this };
 
-    // A host's program change is told to the host right after, from the message thread, outside
-    // the wrapper's callback: its values, and the display refresh a VST2 host waits for (a VST3
-    // host is asked by the wrapper to read the values again). Declared last, so a pending notice
-    // is cancelled first.
-    struct HostValueNotifier : public juce::AsyncUpdater
-    {
-        explicit HostValueNotifier (VantrelLabsAudioProcessor& p) : processor (p) {}
-        ~HostValueNotifier() override { cancelPendingUpdate(); }
-        void handleAsyncUpdate() override
-        {
-            processor.sendChangedParametersToHost();
-
-            // Hosts refresh their program name and parameter displays on this notice (the VST2
-            // display refresh, a VST3 restart), which a host's own program change does not send.
-            if (processor.programChangeToShow.exchange (false))
-                processor.updateHostDisplay (ChangeDetails().withProgramChanged (true));
-        }
-
-        VantrelLabsAudioProcessor& processor;
-    };
-
-    std::atomic<bool> programChangeToShow { false };
-    HostValueNotifier hostValueNotifier { *this };
-
     std::atomic<bool> blockBypassed { false };   // the host's bypass as blocks play it
     std::atomic<int> statesLoading { 0 };        // setStateInformation calls under way
 
