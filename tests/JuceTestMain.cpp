@@ -1,11 +1,17 @@
+#include "support/HostingNotices.h"
+
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
+
+#include <atomic>
 
 #include <cstdlib>
 #include <iostream>
 
 namespace
 {
+    std::atomic<int> restartsOffMessageThread { 0 };
+
     /** JUCE reports a failed jassert through the logger (the test JUCE is built with
         JUCE_LOG_ASSERTIONS): here it fails the test that was running, whichever thread hit it. */
     class AssertionFailingLogger : public juce::Logger
@@ -15,7 +21,12 @@ namespace
         {
             std::cerr << message << std::endl;
 
-            if (message.startsWith ("JUCE Assertion failure") && ! isExpectedHostingNotice (message))
+            if (! message.startsWith ("JUCE Assertion failure"))
+                return;
+
+            if (isExpectedHostingNotice (message))
+                ++restartsOffMessageThread;
+            else
                 ADD_FAILURE() << message;
         }
 
@@ -32,6 +43,11 @@ namespace
                 && ! juce::MessageManager::getInstance()->isThisTheMessageThread();
         }
     };
+}
+
+int kavortest::vst3RestartsOffMessageThread()
+{
+    return restartsOffMessageThread.load();
 }
 
 // JUCE tests run with the message manager up, as inside a host; the test body runs on the

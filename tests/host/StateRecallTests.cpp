@@ -7,6 +7,7 @@
 // path that made a VST3 program change outlive a later load: its values reach the host by a
 // restart soon after the program change, never as edits from another thread.
 
+#include "HostingNotices.h"
 #include "PluginHost.h"
 
 #include <gtest/gtest.h>
@@ -296,12 +297,12 @@ namespace
         std::atomic<int> fromOtherThreads { 0 };
     };
 
-    TEST (StateRecallVst3, AProgramChangeReachesTheHostSoonAfterItsCallAndNoEditFollows)
+    TEST (StateRecallVst3, AProgramChangeOrStateLoadReachesTheHostWithinItsCallOnItsThread)
     {
         // Edits a VST3 plug-in sends from its own message thread reach the host at any moment,
         // and JUCE's host sends them back to the plug-in: a program's values told that way came
-        // back after a state the host loaded next. A restart only asks the host to read the
-        // values again, whenever it comes.
+        // back after a state the host loaded next. A restart asked for within the host's own call,
+        // on its thread, has the host read the values before that call returns.
         juce::String error;
         auto plugin = kavorhost::loadPlugin (juce::File (KAVOR_VST3_FILE), rate, blockSize, error);
         auto reference = kavorhost::loadPlugin (juce::File (KAVOR_VST3_FILE), rate, blockSize, error);
@@ -332,45 +333,66 @@ namespace
             return values;
         };
 
+        juce::MemoryBlock startingState;
+        plugin->getStateInformation (startingState);
+
         for (const int program : { 2, 9, 5 })
         {
-            const auto what = "program " + std::to_string (program);
-            const auto before = hostValues (*plugin);
-            notices.fromOtherThreads = 0;
-            plugin->setCurrentProgram (program);
+            for (const bool byStateLoad : { false, true })
+            {
+                const auto what = "program " + std::to_string (program) + (byStateLoad ? " by a state load" : "");
+                const auto before = hostValues (*plugin);
+                const int offThreadBefore = kavortest::vst3RestartsOffMessageThread();
+                notices.fromOtherThreads = 0;
 
-            // What the plug-in plays, as a host shows it once it has loaded the plug-in's state.
-            juce::MemoryBlock state;
-            plugin->getStateInformation (state);
-            reference->setStateInformation (state.getData(), (int) state.getSize());
-            auto expected = hostValues (*reference);
-            expected[(size_t) programParameter] = (float) program / (float) (plugin->getNumPrograms() - 1);
+                // The program's state, as another instance saves it.
+                juce::MemoryBlock state;
 
-            // The plug-in's restart, posted to the host's message thread, and whatever else
-            // either side posts to its message thread or timers.
-            const auto start = juce::Time::getMillisecondCounterHiRes();
+                if (byStateLoad)
+                {
+                    reference->setCurrentProgram (program);
+                    reference->getStateInformation (state);
+                    plugin->setStateInformation (state.getData(), (int) state.getSize());
+                }
+                else
+                {
+                    plugin->setCurrentProgram (program);
+                    plugin->getStateInformation (state);
+                }
 
-            while (hostValues (*plugin) != expected && juce::Time::getMillisecondCounterHiRes() - start < 1000.0)
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+                // What the plug-in plays, as a host shows it once it has loaded the plug-in's state.
+                const auto shownAtReturn = hostValues (*plugin);
+                reference->setStateInformation (state.getData(), (int) state.getSize());
+                auto expected = hostValues (*reference);
+                expected[(size_t) programParameter] = (float) program / (float) (plugin->getNumPrograms() - 1);
 
-            std::printf ("%s: the host shows the program's values after %.1f ms\n", what.c_str(),
-                         juce::Time::getMillisecondCounterHiRes() - start);
+                // Whatever either side posts to its message thread or timers meanwhile.
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+                kavorhost::settleMessages();
+                const auto after = hostValues (*plugin);
+                int changed = 0;
 
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
-            kavorhost::settleMessages();
+                for (size_t i = 0; i < after.size(); ++i)
+                    changed += after[i] != before[i] ? 1 : 0;
 
-            const auto after = hostValues (*plugin);
-            int changed = 0;
+                EXPECT_GT (changed, 1) << what << ": the program changed no value the host shows";
+                EXPECT_EQ (notices.fromOtherThreads.load(), 0) << what << ": value notices (edits) from the plug-in's own thread";
+                EXPECT_EQ (kavortest::vst3RestartsOffMessageThread(), offThreadBefore) << what << ": restarts off the host's thread";
 
-            for (size_t i = 0; i < after.size(); ++i)
-                changed += after[i] != before[i] ? 1 : 0;
+                for (int i = 0; i < parameters.size(); ++i)
+                {
+                    if (byStateLoad && i == programParameter)
+                        continue;   // a state carries its values, not the host's program list
 
-            EXPECT_GT (changed, 1) << what << ": the program changed no value the host shows";
-            EXPECT_EQ (notices.fromOtherThreads.load(), 0) << what << ": value notices (edits) from the plug-in's own thread";
+                    EXPECT_EQ (shownAtReturn[(size_t) i], expected[(size_t) i]) << what << ": when the host's call returned it showed "
+                                                                              << parameters[i]->getName (64) << " as the program does not have it";
+                    EXPECT_EQ (after[(size_t) i], expected[(size_t) i]) << what << ": later the host showed " << parameters[i]->getName (64)
+                                                                       << " as the program does not have it";
+                }
 
-            for (int i = 0; i < parameters.size(); ++i)
-                EXPECT_EQ (after[(size_t) i], expected[(size_t) i]) << what << ": the host shows " << parameters[i]->getName (64)
-                                                                    << " as the program does not have it";
+                plugin->setStateInformation (startingState.getData(), (int) startingState.getSize());
+                kavorhost::settleMessages();
+            }
         }
 
         plugin->removeListener (&notices);

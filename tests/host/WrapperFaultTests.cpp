@@ -1,7 +1,8 @@
 // Faults the deliverables got from JUCE's plug-in client code, driven from hosts written without
 // JUCE: a crafted VST3 state, a VST2 chunk handed back by the host, VST3 blocks longer than
-// setupProcessing announced, and a VST3 program change in a host that holds a lock of its own
-// around it. Each case runs in a child process, so that a crash or a hang fails that case and no
+// setupProcessing announced, and VST3 hosts that hold locks of their own around their calls or
+// hand the plug-in's calls over to their UI thread, and close the plug-in right after a change.
+// Each case runs in a child process, so that a crash or a hang fails that case and no
 // other.
 
 #include "PlainHostCases.h"
@@ -246,37 +247,85 @@ namespace
                               [] (const ::testing::TestParamInfo<ChunkCase>& info) { return std::string (info.param.name); });
 
     //==============================================================================
-    // A VST3 program change in a host that holds a lock of its own around it and takes that lock
-    // again in restartComponent (Ardour 7.3; the plain host's component handler does the same),
-    // and the program's state loaded as that host loads a preset file, under the same lock. The
-    // call must end; the host's own copy of every value must become the program's soon after,
-    // told by a restart from outside the host's call and by no edit; a state the host loads right
-    // after the change wins over it; a plug-in closed right after it calls the host no more.
-    enum class AfterProgram { nothing, stateLoad, close };
+    // VST3 hosts that answer the controller as DAWs do, and change a program, load a preset file
+    // or turn the Quality knob, then do nothing, load a state or close the plug-in at once:
+    // - Ardour 7.3: a lock of its own, not recursive, around program changes and preset files,
+    //   taken again in restartComponent; it reads every value again after a preset file;
+    // - a host that holds a recursive lock of its own around every call into the plug-in,
+    //   closing included, and takes it again in restartComponent and performEdit;
+    // - a host whose restartComponent, called off its UI thread, waits for its UI thread.
+    // Every case ends; the host hears of the values a change of its own brought within its call,
+    // on its thread, and of nothing later (a late value would undo a state it loaded meanwhile);
+    // its copy of every value is the plug-in's; nothing reaches it once it has closed the plug-in.
+    enum class HostKind { ardour, lockingHost, handOverHost };
+    enum class Change { program, presetFile, quality };
+    enum class Then { nothing, stateLoad, close };
 
-    struct ProgramNoticeCase
+    struct HostNoticeCase
     {
         const char* name;
-        bool playing;          // an audio thread processes all the while
-        AfterProgram after;    // what the host does at once after each program change
-        bool presetFile;       // the program's state loaded as a preset file, not the program selected
+        HostKind host;
+        Change change;
+        Then then;
+        bool playing;    // an audio thread processes all the while
     };
 
-    const ProgramNoticeCase programNoticeCases[] = {
-        { "Stopped",               false, AfterProgram::nothing,   false },
-        { "Playing",               true,  AfterProgram::nothing,   false },
-        { "StateLoadedRightAfter", true,  AfterProgram::stateLoad, false },
-        { "ClosedRightAfter",      true,  AfterProgram::close,     false },
-        { "PresetFileLoaded",      true,  AfterProgram::nothing,   true },
+    const HostNoticeCase hostNoticeCases[] = {
+        { "ArdourProgramStopped",           HostKind::ardour,       Change::program,    Then::nothing,   false },
+        { "ArdourProgramPlaying",           HostKind::ardour,       Change::program,    Then::nothing,   true },
+        { "ArdourProgramThenStateLoad",     HostKind::ardour,       Change::program,    Then::stateLoad, true },
+        { "ArdourProgramThenClose",         HostKind::ardour,       Change::program,    Then::close,     true },
+        { "ArdourPresetFile",               HostKind::ardour,       Change::presetFile, Then::nothing,   true },
+        { "ArdourPresetFileThenClose",      HostKind::ardour,       Change::presetFile, Then::close,     true },
+        { "ArdourQualityThenClose",         HostKind::ardour,       Change::quality,    Then::close,     true },
+        { "LockingProgramStopped",          HostKind::lockingHost,  Change::program,    Then::nothing,   false },
+        { "LockingProgramThenStateLoad",    HostKind::lockingHost,  Change::program,    Then::stateLoad, true },
+        { "LockingProgramThenClose",        HostKind::lockingHost,  Change::program,    Then::close,     true },
+        { "LockingPresetFileThenClose",     HostKind::lockingHost,  Change::presetFile, Then::close,     true },
+        { "LockingQuality",                 HostKind::lockingHost,  Change::quality,    Then::nothing,   true },
+        { "LockingQualityThenClose",        HostKind::lockingHost,  Change::quality,    Then::close,     true },
+        { "HandOverProgramPlaying",         HostKind::handOverHost, Change::program,    Then::nothing,   true },
+        { "HandOverProgramThenClose",       HostKind::handOverHost, Change::program,    Then::close,     true },
+        { "HandOverPresetFileThenClose",    HostKind::handOverHost, Change::presetFile, Then::close,     true },
+        { "HandOverQuality",                HostKind::handOverHost, Change::quality,    Then::nothing,   true },
+        { "HandOverQualityThenClose",       HostKind::handOverHost, Change::quality,    Then::close,     true },
     };
 
-    void PrintTo (const ProgramNoticeCase& c, std::ostream* os)
+    void PrintTo (const HostNoticeCase& c, std::ostream* os)
     {
         *os << c.name;
     }
 
+    plainvst3::HostModel modelOf (HostKind kind)
+    {
+        plainvst3::HostModel model;
+
+        switch (kind)
+        {
+            case HostKind::ardour:
+                return plainvst3::ardourModel();
+
+            case HostKind::lockingHost:
+                model.lock = plainvst3::HostModel::Lock::recursive;
+                return model;
+
+            case HostKind::handOverHost:
+                model.handsOverToUiThread = true;
+                return model;
+        }
+
+        return model;
+    }
+
     constexpr int noticedPrograms[] = { 3, 10, 8, 1 };
-    constexpr auto noticeLimit = std::chrono::seconds (1);
+
+    // Playing time between the change and the close, each in a round of its own with a fresh
+    // instance: at once, and while a notice the plug-in starts by itself may be on its way.
+    constexpr int closeDelaysMs[] = { 0, 2, 20, 100 };
+    constexpr int closedPrograms[] = { 3, 10 };
+
+    // The Quality the knob turns to: Insane from the default program's Precise, with another latency.
+    constexpr double insaneQuality = 1.0;
 
     using Values = std::vector<double>;
 
@@ -327,146 +376,470 @@ namespace
         return text.str();
     }
 
-    std::string programNoticeInLockingHost (const ProgramNoticeCase& c)
+    // Each program's state, as another instance saves it: the preset files.
+    std::map<int, std::vector<char>> presetFilesOfPrograms()
     {
-        auto host = std::make_unique<plainvst3::PlainVst3Host> (true);
+        std::map<int, std::vector<char>> files;
+        plainvst3::PlainVst3Host saver;
         std::string error;
 
-        if (! host->load (KAVOR_VST3_MODULE, error))
-            return error;
+        if (saver.load (KAVOR_VST3_MODULE, error))
+            for (const int program : noticedPrograms)
+                files[program] = saver.setProgram (program) ? saver.getState() : std::vector<char>();
 
-        if (! host->setupProcessing (sampleRate, 256, false) || ! host->setActive (true) || ! host->setProcessing (true))
-            return "not started";
+        return files;
+    }
 
-        const auto calls = host->handlerCalls();
-        const auto titles = host->getParameterTitles();
-        const auto startingState = host->getState();
-        const auto startingValues = valuesOfState (startingState, titles);
+    // One instance in the case's host, prepared and (when the case plays) processing on a thread
+    // of its own; the host's UI thread idles while it waits.
+    class NoticeRun
+    {
+    public:
+        explicit NoticeRun (const HostNoticeCase& c) : noticeCase (c), host (std::make_unique<plainvst3::PlainVst3Host> (modelOf (c.host))) {}
 
-        // Each program's state, as another instance saves it: the preset files.
-        std::map<int, std::vector<char>> presetFiles;
-
-        if (c.presetFile)
+        ~NoticeRun()
         {
-            plainvst3::PlainVst3Host saver;
+            stopAudio();
+        }
 
-            if (! saver.load (KAVOR_VST3_MODULE, error))
+        std::string start()
+        {
+            std::string error;
+
+            if (! host->load (KAVOR_VST3_MODULE, error))
                 return error;
 
-            for (const int program : noticedPrograms)
-                presetFiles[program] = saver.setProgram (program) ? saver.getState() : std::vector<char>();
-        }
+            if (! host->setupProcessing (sampleRate, 256, false) || ! host->setActive (true) || ! host->setProcessing (true))
+                return "not started";
 
-        if (calls == nullptr || titles.size() < 44 || startingValues.size() != titles.size())
-            return "no component handler, parameters or state";
+            calls = host->handlerCalls();
+            titles = host->getParameterTitles();
 
-        std::atomic<bool> stopAudio { false };
-        std::thread audio;
+            if (calls == nullptr || titles.size() < 44)
+                return "no component handler or parameters";
 
-        if (c.playing)
-        {
-            audio = std::thread ([&]
+            if (noticeCase.playing)
             {
-                const int channels = std::max (host->numInputs(), host->numOutputs());
-                const auto input = plainhostcases::makeInput<float> (channels, 256, sampleRate);
-                plainhostcases::Channels<float> output ((size_t) channels, std::vector<float> (256));
-
-                while (! stopAudio.load())
+                audio = std::thread ([this]
                 {
-                    host->process (plainhostcases::readPointersAt (input, 0), plainhostcases::writePointersAt (output, 0), 256);
-                    std::this_thread::sleep_for (std::chrono::milliseconds (1));
-                }
-            });
+                    const int channels = std::max (host->numInputs(), host->numOutputs());
+                    const auto input = plainhostcases::makeInput<float> (channels, 256, sampleRate);
+                    plainhostcases::Channels<float> output ((size_t) channels, std::vector<float> (256));
+
+                    while (! audioStops.load())
+                    {
+                        host->process (plainhostcases::readPointersAt (input, 0), plainhostcases::writePointersAt (output, 0), 256);
+                        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+                    }
+                });
+            }
+
+            return {};
         }
+
+        // The host's change; false when the plug-in refused it.
+        bool change (int program, const std::map<int, std::vector<char>>& presetFiles)
+        {
+            switch (noticeCase.change)
+            {
+                case Change::program:     return host->setProgram (program);
+                case Change::presetFile:  return host->loadPresetFile (presetFiles.at (program));
+                case Change::quality:     return host->setFromHost ("Quality", insaneQuality);
+            }
+
+            return false;
+        }
+
+        void idleFor (std::chrono::milliseconds time)
+        {
+            const auto end = std::chrono::steady_clock::now() + time;
+
+            while (std::chrono::steady_clock::now() < end)
+            {
+                host->idle();
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            }
+        }
+
+        void stopAudio()
+        {
+            audioStops.store (true);
+
+            if (audio.joinable())
+                audio.join();
+        }
+
+        // The host closes the plug-in on its UI thread, the audio thread having stopped as hosts
+        // stop it first.
+        void close()
+        {
+            stopAudio();
+            host->close();
+        }
+
+        // What the host counted that it should never see.
+        std::string misdeeds() const
+        {
+            std::ostringstream text;
+
+            if (calls->selfWaits.load() > 0)
+                text << calls->selfWaits.load() << " calls came from within the host's own call and waited for its lock: that host hangs\n";
+
+            if (calls->fromAudioThread.load() > 0)
+                text << calls->fromAudioThread.load() << " restarts came on the audio thread\n";
+
+            if (calls->afterClose.load() > 0)
+                text << calls->afterClose.load() << " calls reached the host after it had closed the plug-in\n";
+
+            if (calls->lateValues.load() > 0)
+                text << calls->lateValues.load() << " times values were told after the host's call had returned\n";
+
+            if (calls->valuesOffUiThread.load() > 0)
+                text << calls->valuesOffUiThread.load() << " value restarts came off the host's UI thread\n";
+
+            return text.str();
+        }
+
+        const HostNoticeCase& noticeCase;
+        std::unique_ptr<plainvst3::PlainVst3Host> host;
+        std::shared_ptr<const plainvst3::HandlerCalls> calls;
+        std::vector<std::string> titles;
+
+    private:
+        std::atomic<bool> audioStops { false };
+        std::thread audio;
+    };
+
+    // Rounds of a change followed by a close, each with a fresh instance: every round must end,
+    // and nothing may reach the host after the close.
+    std::string closeRightAfterChange (const HostNoticeCase& c, const std::map<int, std::vector<char>>& presetFiles)
+    {
+        std::ostringstream failures;
+
+        for (const int delayMs : closeDelaysMs)
+        {
+            for (const int program : closedPrograms)
+            {
+                NoticeRun run (c);
+
+                if (const auto error = run.start(); ! error.empty())
+                    return error;
+
+                if (! run.change (program, presetFiles))
+                    failures << "program " << program << ": the change was refused\n";
+
+                run.idleFor (std::chrono::milliseconds (delayMs));
+                run.close();
+
+                // Anything still on its way arrives meanwhile, and is counted.
+                std::this_thread::sleep_for (std::chrono::milliseconds (20));
+
+                if (const auto wrong = run.misdeeds(); ! wrong.empty())
+                    failures << "program " << program << ", closed after " << delayMs << " ms: " << wrong;
+
+                if (c.change == Change::quality)
+                    break;   // the same knob turn for every program
+            }
+        }
+
+        return failures.str();
+    }
+
+    std::string hostHearsOfItsChange (const HostNoticeCase& c)
+    {
+        const auto presetFiles = c.change == Change::presetFile ? presetFilesOfPrograms() : std::map<int, std::vector<char>>();
+
+        if (c.change == Change::presetFile && presetFiles.size() != std::size (noticedPrograms))
+            return "no preset files";
+
+        if (c.then == Then::close)
+            return closeRightAfterChange (c, presetFiles);
+
+        NoticeRun run (c);
+
+        if (const auto error = run.start(); ! error.empty())
+            return error;
+
+        auto& host = *run.host;
+        const auto startingState = host.getState();
+        const auto startingValues = valuesOfState (startingState, run.titles);
+
+        if (startingValues.size() != run.titles.size())
+            return "the starting state does not load";
 
         std::ostringstream failures;
 
         for (const int program : noticedPrograms)
         {
-            const auto before = hostValues (*host, titles);
-            const int restartsBefore = calls->restarts.load(), editsBefore = calls->edits.load();
-            const auto changed = std::chrono::steady_clock::now();
-
-            if (! (c.presetFile ? host->loadPresetFile (presetFiles[program]) : host->setProgram (program)))
-                failures << "program " << program << " not selected\n";
-
-            if (c.after == AfterProgram::close)
-            {
-                stopAudio.store (true);
-
-                if (audio.joinable())
-                    audio.join();
-
-                host.reset();
-                std::this_thread::sleep_for (std::chrono::milliseconds (500));
-                break;
-            }
-
-            if (c.after == AfterProgram::stateLoad)
-                host->setState (startingState);
-
-            while (calls->restarts.load() == restartsBefore && std::chrono::steady_clock::now() - changed < 2 * noticeLimit)
-                std::this_thread::sleep_for (std::chrono::milliseconds (1));
-
-            const auto noticed = std::chrono::steady_clock::now() - changed;
-
-            // Anything else still on its way arrives meanwhile.
-            std::this_thread::sleep_for (std::chrono::milliseconds (300));
-
-            const auto playing = valuesOfState (host->getState(), titles);
-            const auto shown = hostValues (*host, titles);
             const auto what = "program " + std::to_string (program) + ": ";
+            const auto before = hostValues (host, run.titles);
 
-            std::printf ("%s, program %d: the host heard of the values after %.1f ms\n", c.name, program,
-                         std::chrono::duration<double, std::milli> (noticed).count());
+            if (! run.change (program, presetFiles))
+                failures << what << "the change was refused\n";
 
-            if (calls->restarts.load() == restartsBefore || noticed > noticeLimit)
-                failures << what << "no restart told the host within " << noticeLimit.count() << " s\n";
+            if (c.then == Then::stateLoad)
+                host.loadPresetFile (startingState);
+
+            // Within the host's calls: no waiting.
+            const auto playing = valuesOfState (host.getState(), run.titles);
+            const auto shown = hostValues (host, run.titles);
 
             if (shown != playing)
-                failures << what << "the host shows values the plug-in does not play:" << differences (playing, shown, titles) << "\n";
+                failures << what << "when the host's call returned it showed values the plug-in does not play:"
+                         << differences (playing, shown, run.titles) << "\n";
 
-            if (c.after == AfterProgram::stateLoad && playing != startingValues)
-                failures << what << "the state loaded after the program change did not win:"
-                         << differences (startingValues, playing, titles) << "\n";
+            if (c.then == Then::stateLoad && playing != startingValues)
+                failures << what << "the state loaded after the change did not win:"
+                         << differences (startingValues, playing, run.titles) << "\n";
 
-            if (c.after == AfterProgram::nothing && before == shown)
+            if (c.change != Change::quality && c.then == Then::nothing && before == shown)
                 failures << what << "changed no value the host shows: nothing was tested\n";
 
-            if (calls->edits.load() != editsBefore)
-                failures << what << (calls->edits.load() - editsBefore) << " edits followed the program change\n";
+            // Nothing arriving later may change that.
+            const int latencyRestartsBefore = run.calls->latencyRestarts.load();
+
+            for (int waited = 0; c.change == Change::quality && waited < 100
+                                 && run.calls->latencyRestarts.load() == latencyRestartsBefore; ++waited)
+                run.idleFor (std::chrono::milliseconds (50));
+
+            run.idleFor (std::chrono::milliseconds (300));
+            const auto playingLater = valuesOfState (host.getState(), run.titles);
+            const auto shownLater = hostValues (host, run.titles);
+
+            if (shownLater != playingLater)
+                failures << what << "later the host showed values the plug-in does not play:"
+                         << differences (playingLater, shownLater, run.titles) << "\n";
+
+            if (c.change == Change::quality)
+            {
+                if (run.calls->latencyRestarts.load() == latencyRestartsBefore)
+                    failures << "the Quality change told the host no new latency within five seconds\n";
+
+                break;   // one knob turn is the case
+            }
         }
 
-        stopAudio.store (true);
+        run.stopAudio();
+        return failures.str() + run.misdeeds();
+    }
 
-        if (audio.joinable())
-            audio.join();
+    class Vst3HostNoticeTest : public ::testing::TestWithParam<HostNoticeCase>
+    {
+    };
 
-        if (calls->selfWaits.load() > 0)
-            failures << calls->selfWaits.load() << " restarts came from within the host's program change: that host hangs\n";
+    TEST_P (Vst3HostNoticeTest, EndsAndTheHostHearsOfItsChangeWithinItsCallAndOfNothingAfterClose)
+    {
+        const auto failure = plainhostcases::runInChildWithTimeLimit ([] { return hostHearsOfItsChange (GetParam()); },
+                                                                      std::chrono::seconds (90));
+        EXPECT_EQ (failure, "") << GetParam().name;
+    }
 
-        if (calls->fromAudioThread.load() > 0)
-            failures << calls->fromAudioThread.load() << " restarts came on the audio thread\n";
+    INSTANTIATE_TEST_SUITE_P (Hosts, Vst3HostNoticeTest, ::testing::ValuesIn (hostNoticeCases),
+                              [] (const ::testing::TestParamInfo<HostNoticeCase>& info) { return std::string (info.param.name); });
 
-        if (calls->afterClose.load() > 0)
-            failures << calls->afterClose.load() << " calls reached the host after it had closed the plug-in\n";
+    //==============================================================================
+    // A VST2 host that holds a lock of its own (recursive) around its calls into the plug-in and
+    // takes it again when the plug-in tells it a value (audioMasterAutomate), with audio playing on a thread of its
+    // own: a program change followed at once by a chunk load, a program change, a chunk load or a
+    // Quality change followed at once by the close. Every case ends; the host's copy of every
+    // value is the plug-in's; a loaded chunk wins over the program before it; nothing reaches the
+    // host once it has closed the plug-in.
+    enum class Vst2Step { program, chunk, quality };
+
+    struct Vst2LockCase
+    {
+        const char* name;
+        Vst2Step change;
+        bool thenClose;    // else a chunk load of the starting state follows
+    };
+
+    const Vst2LockCase vst2LockCases[] = {
+        { "ProgramThenChunkLoad", Vst2Step::program, false },
+        { "ProgramThenClose",     Vst2Step::program, true },
+        { "ChunkThenClose",       Vst2Step::chunk,   true },
+        { "QualityThenClose",     Vst2Step::quality, true },
+    };
+
+    void PrintTo (const Vst2LockCase& c, std::ostream* os)
+    {
+        *os << c.name;
+    }
+
+    // A plug-in in the locking host, playing on a thread of its own.
+    class LockingVst2Run
+    {
+    public:
+        std::string start()
+        {
+            std::string error;
+
+            if (! host.load (KAVOR_VST2_FILE, error))
+                return error;
+
+            host.holdHostLock (true);
+            host.start (sampleRate, 256);
+
+            for (int index = 0; index < host.effect().numParams; ++index)
+                readAtLoad.push_back (host.effect().getParameter (&host.effect(), index));
+
+            audio = std::thread ([this]
+            {
+                const auto input = plainhostcases::makeInput<float> (host.numInputs(), 256, sampleRate);
+                plainhostcases::Channels<float> output ((size_t) host.numOutputs(), std::vector<float> (256));
+
+                while (! audioStops.load())
+                {
+                    host.process (plainhostcases::readPointersAt (input, 0), plainhostcases::writePointersAt (output, 0), 256);
+                    std::this_thread::sleep_for (std::chrono::milliseconds (1));
+                }
+            });
+
+            return {};
+        }
+
+        ~LockingVst2Run()
+        {
+            stopAudio();
+        }
+
+        void stopAudio()
+        {
+            audioStops.store (true);
+
+            if (audio.joinable())
+                audio.join();
+        }
+
+        void idleFor (std::chrono::milliseconds time)
+        {
+            const auto end = std::chrono::steady_clock::now() + time;
+
+            while (std::chrono::steady_clock::now() < end)
+            {
+                host.idle();
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            }
+        }
+
+        // The values the host shows that the plug-in does not have.
+        std::string hostDifferences()
+        {
+            std::ostringstream text;
+
+            for (int index = 0; index < host.effect().numParams; ++index)
+            {
+                const auto told = host.hostValue (index);
+                const auto shown = told >= 0.0f ? told : readAtLoad[(size_t) index];
+                const auto held = host.effect().getParameter (&host.effect(), index);
+
+                if (shown != held)
+                    text << " #" << index << " " << shown << " (not " << held << ")";
+            }
+
+            return text.str();
+        }
+
+        plainvst2::PlainVst2Host host;
+
+    private:
+        std::vector<float> readAtLoad;
+        std::atomic<bool> audioStops { false };
+        std::thread audio;
+    };
+
+    std::string changeInLockingVst2Host (const Vst2LockCase& c)
+    {
+        // Each program's state, as the host keeps it in a project.
+        std::map<int, std::vector<char>> programStates;
+        std::vector<char> startingState;
+        std::vector<float> startingValues;
+
+        {
+            plainvst2::PlainVst2Host saver;
+            std::string error;
+
+            if (! saver.load (KAVOR_VST2_FILE, error))
+                return error;
+
+            startingState = saver.getState();
+
+            for (int index = 0; index < saver.effect().numParams; ++index)
+                startingValues.push_back (saver.effect().getParameter (&saver.effect(), index));
+
+            for (const int program : noticedPrograms)
+            {
+                saver.dispatch (plainvst2::effSetProgram, 0, program);
+                programStates[program] = saver.getState();
+            }
+        }
+
+        std::ostringstream failures;
+
+        for (const int delayMs : c.thenClose ? std::vector<int> { 0, 2, 20, 100 } : std::vector<int> { 300 })
+        {
+            for (const int program : noticedPrograms)
+            {
+                LockingVst2Run run;
+
+                if (const auto error = run.start(); ! error.empty())
+                    return error;
+
+                auto& host = run.host;
+                const auto what = "program " + std::to_string (program) + ", " + std::to_string (delayMs) + " ms: ";
+
+                switch (c.change)
+                {
+                    case Vst2Step::program:  host.dispatch (plainvst2::effSetProgram, 0, program); break;
+                    case Vst2Step::chunk:    host.setState (programStates[program]); break;
+                    case Vst2Step::quality:  host.setParameter (host.findParameter ("Quality"), 1.0f); break;
+                }
+
+                if (! c.thenClose)
+                {
+                    host.setState (startingState);
+                    run.idleFor (std::chrono::milliseconds (delayMs));
+
+                    if (const auto wrong = run.hostDifferences(); ! wrong.empty())
+                        failures << what << "the host shows values the plug-in does not have:" << wrong << "\n";
+
+                    for (int index = 0; index < host.effect().numParams; ++index)
+                        if (host.effect().getParameter (&host.effect(), index) != startingValues[(size_t) index])
+                            failures << what << "#" << index << ": the chunk loaded after the program change did not win\n";
+
+                    continue;
+                }
+
+                run.idleFor (std::chrono::milliseconds (delayMs));
+                run.stopAudio();
+                host.close();
+                std::this_thread::sleep_for (std::chrono::milliseconds (20));
+
+                if (host.callsAfterClose() > 0)
+                    failures << what << host.callsAfterClose() << " calls reached the host after it had closed the plug-in\n";
+
+                if (c.change == Vst2Step::quality)
+                    break;
+            }
+        }
 
         return failures.str();
     }
 
-    class Vst3ProgramNoticeTest : public ::testing::TestWithParam<ProgramNoticeCase>
+    class Vst2LockingHostTest : public ::testing::TestWithParam<Vst2LockCase>
     {
     };
 
-    TEST_P (Vst3ProgramNoticeTest, EndsAndTheHostShowsTheProgramSoonAfter)
+    TEST_P (Vst2LockingHostTest, EndsAndTheHostKeepsThePlugInsValues)
     {
-        const auto failure = plainhostcases::runInChildWithTimeLimit ([] { return programNoticeInLockingHost (GetParam()); },
-                                                                      std::chrono::seconds (60));
+        const auto failure = plainhostcases::runInChildWithTimeLimit ([] { return changeInLockingVst2Host (GetParam()); },
+                                                                      std::chrono::seconds (90));
         EXPECT_EQ (failure, "") << GetParam().name;
     }
 
-    INSTANTIATE_TEST_SUITE_P (Hosts, Vst3ProgramNoticeTest, ::testing::ValuesIn (programNoticeCases),
-                              [] (const ::testing::TestParamInfo<ProgramNoticeCase>& info) { return std::string (info.param.name); });
+    INSTANTIATE_TEST_SUITE_P (Hosts, Vst2LockingHostTest, ::testing::ValuesIn (vst2LockCases),
+                              [] (const ::testing::TestParamInfo<Vst2LockCase>& info) { return std::string (info.param.name); });
+
+
 
     //==============================================================================
     // VST3 blocks longer than setupProcessing announced, and announced maxima of 0 and below.

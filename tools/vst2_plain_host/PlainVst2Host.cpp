@@ -37,15 +37,28 @@ namespace plainvst2
 
     PlainVst2Host::~PlainVst2Host()
     {
-        if (plugin != nullptr)
-        {
-            stop();
-            dispatch (effClose);
-            plugin = nullptr;
-        }
+        close();
 
         if (library != nullptr)
             dlclose (library);
+    }
+
+    void PlainVst2Host::close()
+    {
+        if (plugin == nullptr)
+            return;
+
+        stop();
+        dispatch (effClose);
+        closed.store (true);
+        plugin = nullptr;
+    }
+
+    float PlainVst2Host::hostValue (int index) const
+    {
+        const std::lock_guard<std::mutex> lock (callsLock);
+        const auto found = automated.find (index);
+        return found != automated.end() ? found->second : -1.0f;
     }
 
     bool PlainVst2Host::load (const std::string& libraryPath, std::string& error)
@@ -111,6 +124,11 @@ namespace plainvst2
 
     intptr_t PlainVst2Host::dispatch (int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
     {
+        std::unique_lock<std::recursive_mutex> hostLockHeld (hostLock, std::defer_lock);
+
+        if (usesHostLock && ! onAudioThread)
+            hostLockHeld.lock();
+
         return plugin->dispatcher (plugin, opcode, index, value, ptr, opt);
     }
 
@@ -239,11 +257,22 @@ namespace plainvst2
         return host->answer (opcode, index, value, ptr, opt);
     }
 
-    intptr_t PlainVst2Host::answer (int32_t opcode, int32_t, intptr_t, void* ptr, float)
+    intptr_t PlainVst2Host::answer (int32_t opcode, int32_t index, intptr_t, void* ptr, float opt)
     {
+        if (closed.load())
+            ++afterClose;
+
+        std::unique_lock<std::recursive_mutex> hostLockHeld (hostLock, std::defer_lock);
+
+        if (usesHostLock && opcode == audioMasterAutomate && ! onAudioThread)
+            hostLockHeld.lock();
+
         {
             const std::lock_guard<std::mutex> lock (callsLock);
             calls.push_back (opcode);
+
+            if (opcode == audioMasterAutomate)
+                automated[index] = opt;
         }
 
         switch (opcode)

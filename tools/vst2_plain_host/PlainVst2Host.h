@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -135,6 +136,20 @@ namespace plainvst2
         // What a host's idle loop does between audio blocks.
         void idle();
 
+        // A host that holds a lock of its own (recursive) around every call it makes into the
+        // plug-in off the audio thread, and takes it again when the plug-in tells it a value
+        // (audioMasterAutomate) off the audio thread.
+        void holdHostLock (bool hold)   { usesHostLock = hold; }
+
+        // The host's copy of a parameter's value, as audioMasterAutomate last told it; -1 when
+        // none came.
+        float hostValue (int index) const;
+
+        // Stops and closes the plug-in (effClose) as hosts do; the library stays loaded until the
+        // host is destroyed. Calls from the plug-in after that are counted.
+        void close();
+        int callsAfterClose() const     { return afterClose.load(); }
+
         // Runs one block: `inputs` holds numInputs() channels and `outputs` numOutputs(), each of `frames`.
         void process (const std::vector<const float*>& inputs, const std::vector<float*>& outputs, int frames);
         void processDouble (const std::vector<const double*>& inputs, const std::vector<double*>& outputs, int frames);
@@ -189,5 +204,11 @@ namespace plainvst2
 
         mutable std::mutex callsLock;
         std::vector<int32_t> calls;
+        std::map<int, float> automated;   // under callsLock
+
+        bool usesHostLock = false;
+        std::recursive_mutex hostLock;
+        std::atomic<bool> closed { false };
+        std::atomic<int> afterClose { 0 };
     };
 }

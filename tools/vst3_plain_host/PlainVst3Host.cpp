@@ -5,12 +5,15 @@
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
+#include "pluginterfaces/vst/ivsthostapplication.h"
 #include "pluginterfaces/vst/ivstmessage.h"
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <deque>
+#include <functional>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -213,11 +216,91 @@ namespace plainvst3
 
             std::deque<ParameterQueue> queues;   // the queues are not movable (their count is atomic)
         };
+
+        // The host as the plug-in sees it at initialize: its name, and no objects it makes.
+        class HostApplication : public HostObject<Vst::IHostApplication>
+        {
+        public:
+            explicit HostApplication (std::string hostName) : name (std::move (hostName)) {}
+
+            tresult PLUGIN_API queryInterface (const TUID iid, void** object) override
+            {
+                if (! sameId (iid, FUnknown_iid) && ! sameId (iid, Vst::IHostApplication_iid))
+                    return (*object = nullptr, kNoInterface);
+
+                *object = static_cast<Vst::IHostApplication*> (this);
+                addRef();
+                return kResultOk;
+            }
+
+            tresult PLUGIN_API getName (Vst::String128 text) override
+            {
+                size_t i = 0;
+
+                for (; i < name.size() && i < 127; ++i)
+                    text[i] = (Vst::TChar) name[i];
+
+                text[i] = 0;
+                return kResultOk;
+            }
+
+            tresult PLUGIN_API createInstance (TUID, TUID, void** object) override
+            {
+                *object = nullptr;
+                return kResultFalse;
+            }
+
+        private:
+            std::string name;
+        };
+
+        // The host's own lock. Not recursive, a thread that takes it again while holding it would
+        // wait for itself for ever: enter() says so (false) instead.
+        class HostLock
+        {
+        public:
+            explicit HostLock (HostModel::Lock lockKind) : kind (lockKind) {}
+
+            bool enter()
+            {
+                if (kind == HostModel::Lock::none)
+                    return true;
+
+                if (owner.load() == std::this_thread::get_id())
+                {
+                    if (kind == HostModel::Lock::notRecursive)
+                        return false;
+
+                    ++depth;
+                    return true;
+                }
+
+                mutex.lock();
+                owner.store (std::this_thread::get_id());
+                depth = 1;
+                return true;
+            }
+
+            void exit()
+            {
+                if (kind == HostModel::Lock::none || --depth > 0)
+                    return;
+
+                owner.store ({});
+                mutex.unlock();
+            }
+
+        private:
+            const HostModel::Lock kind;
+            std::mutex mutex;
+            std::atomic<std::thread::id> owner {};
+            int depth = 0;
+        };
     }
 
     struct PlainVst3Host::Module
     {
-        // The host's side of the controller's calls, as Ardour 7.3 answers them (see the header).
+        // The host's side of the controller's calls, as the host's model says (see the header).
         class Handler : public HostObject<Vst::IComponentHandler>, public HandlerCalls
         {
         public:
@@ -238,20 +321,42 @@ namespace plainvst3
 
             tresult PLUGIN_API performEdit (Vst::ParamID id, Vst::ParamValue value) override
             {
+                const Inside inside (*this);
+
                 if (countClosed())
                     return kResultFalse;
 
                 ++edits;
+
+                if (module.hostCallsUnderWay.load() == 0)
+                    ++lateValues;
+
+                if (module.model.lockInPerformEdit && ! module.hostLock.enter())
                 {
-                    const std::lock_guard<std::mutex> lock (valuesLock);
-                    values[id] = value;
+                    ++selfWaits;
+                    return kResultOk;
                 }
-                module.queueChange (id, value);
+
+                if (! closed.load())
+                {
+                    {
+                        const std::lock_guard<std::mutex> lock (valuesLock);
+                        values[id] = value;
+                    }
+
+                    module.queueChange (id, value);
+                }
+
+                if (module.model.lockInPerformEdit)
+                    module.hostLock.exit();
+
                 return kResultOk;
             }
 
             tresult PLUGIN_API restartComponent (int32 flags) override
             {
+                const Inside inside (*this);
+
                 if (countClosed())
                     return kResultFalse;
 
@@ -261,20 +366,23 @@ namespace plainvst3
                     return kResultOk;
                 }
 
-                if ((flags & Vst::kParamValuesChanged) == 0)
-                    return kResultOk;
+                if ((flags & Vst::kLatencyChanged) != 0)
+                    ++latencyRestarts;
 
-                // The host's own lock, taken again: from within the host's program change this
-                // thread would wait for itself.
-                if (hostLockOwner.load() == std::this_thread::get_id())
+                if ((flags & Vst::kParamValuesChanged) != 0)
                 {
-                    ++selfWaits;
-                    return kResultOk;
+                    if (module.hostCallsUnderWay.load() == 0)
+                        ++lateValues;
+
+                    if (std::this_thread::get_id() != module.uiThread)
+                        ++valuesOffUiThread;
                 }
 
-                const std::lock_guard<std::mutex> hostLock (module.hostLock);
-                readAllValues (true);
-                ++restarts;
+                if (module.model.handsOverToUiThread && std::this_thread::get_id() != module.uiThread)
+                    module.runOnUiThread ([this, flags] { restartOnThisThread (flags); });
+                else
+                    restartOnThisThread (flags);
+
                 return kResultOk;
             }
 
@@ -298,6 +406,12 @@ namespace plainvst3
                 }
             }
 
+            void setHostValue (Vst::ParamID id, double value)
+            {
+                const std::lock_guard<std::mutex> lock (valuesLock);
+                values[id] = value;
+            }
+
             bool hostValue (Vst::ParamID id, double& value)
             {
                 const std::lock_guard<std::mutex> lock (valuesLock);
@@ -311,9 +425,36 @@ namespace plainvst3
             }
 
             std::atomic<bool> closed { false };
-            std::atomic<std::thread::id> hostLockOwner {};
+            std::atomic<int> callsInside { 0 };   // threads inside one of the calls above
 
         private:
+            struct Inside
+            {
+                explicit Inside (Handler& h) : handler (h)  { ++handler.callsInside; }
+                ~Inside()                                   { --handler.callsInside; }
+                Handler& handler;
+            };
+
+            // The host's own lock, taken again: from within the host's own call a lock that is not
+            // recursive would wait for itself. A host checks that the plug-in is still open once
+            // it holds its lock.
+            void restartOnThisThread (int32 flags)
+            {
+                if (! module.hostLock.enter())
+                {
+                    ++selfWaits;
+                    return;
+                }
+
+                if (! closed.load() && (flags & Vst::kParamValuesChanged) != 0)
+                {
+                    readAllValues (true);
+                    ++restarts;
+                }
+
+                module.hostLock.exit();
+            }
+
             bool countClosed()
             {
                 if (! closed.load())
@@ -328,6 +469,98 @@ namespace plainvst3
             std::map<Vst::ParamID, double> values;
         };
 
+        // A call of the host's into the plug-in: counted, and under the host's lock where the
+        // model holds it around such a call.
+        class HostCall
+        {
+        public:
+            HostCall (Module& m, bool presetOrProgram) : module (m)
+            {
+                locked = module.handler != nullptr && (presetOrProgram || module.model.lockAroundEveryCall)
+                      && module.model.lock != HostModel::Lock::none;
+
+                if (locked)
+                    module.hostLock.enter();
+
+                ++module.hostCallsUnderWay;
+            }
+
+            ~HostCall()
+            {
+                --module.hostCallsUnderWay;
+
+                if (locked)
+                    module.hostLock.exit();
+            }
+
+        private:
+            Module& module;
+            bool locked = false;
+        };
+
+        explicit Module (const HostModel& m) : model (m), hostLock (m.lock), hostApplication (m.name) {}
+
+        const HostModel model;
+        HostLock hostLock;
+        HostApplication hostApplication;
+        const std::thread::id uiThread = std::this_thread::get_id();
+        std::atomic<int> hostCallsUnderWay { 0 };
+
+        // What other threads handed over to the UI thread, each waiting for it to be run.
+        struct UiTask
+        {
+            std::function<void()> run;
+            bool done = false;
+        };
+
+        std::mutex uiTasksLock;
+        std::condition_variable uiTaskDone;
+        std::deque<std::shared_ptr<UiTask>> uiTasks;
+        bool uiClosed = false;
+
+        void runOnUiThread (std::function<void()> task)
+        {
+            auto waiting = std::make_shared<UiTask>();
+            waiting->run = std::move (task);
+            std::unique_lock<std::mutex> lock (uiTasksLock);
+
+            if (uiClosed)
+                return;
+
+            uiTasks.push_back (waiting);
+            uiTaskDone.wait (lock, [&] { return waiting->done; });
+        }
+
+        // On the UI thread; once closed, what is handed over is answered without being run.
+        void runUiTasks (bool answerAsClosed)
+        {
+            for (;;)
+            {
+                std::shared_ptr<UiTask> task;
+
+                {
+                    const std::lock_guard<std::mutex> lock (uiTasksLock);
+                    uiClosed = uiClosed || answerAsClosed;
+
+                    if (uiTasks.empty())
+                        return;
+
+                    task = uiTasks.front();
+                    uiTasks.pop_front();
+                }
+
+                if (! answerAsClosed)
+                    task->run();
+
+                {
+                    const std::lock_guard<std::mutex> lock (uiTasksLock);
+                    task->done = true;
+                }
+
+                uiTaskDone.notify_all();
+            }
+        }
+
         void* library = nullptr;
         bool entered = false;
         IPluginFactory* factory = nullptr;
@@ -336,56 +569,82 @@ namespace plainvst3
         Vst::IEditController* controller = nullptr;
         Vst::IConnectionPoint* componentConnection = nullptr;
         Vst::IConnectionPoint* controllerConnection = nullptr;
-        bool initialised = false, controllerInitialised = false, active = false, processing = false;
+        bool initialised = false, controllerInitialised = false, active = false, processing = false, closed = false;
         std::mutex pendingChangesLock;   // program changes and automation come from any thread
         ParameterChanges pendingChanges;
         std::vector<int> inputBusChannels, outputBusChannels;
         std::vector<Vst::AudioBusBuffers> inputBuses, outputBuses;
 
-        // With a component handler: the host's lock around its program changes, and the thread
-        // in a process call (none between calls).
+        // With a component handler; and the thread in a process call (none between calls).
         std::shared_ptr<Handler> handler;
-        std::mutex hostLock;
         std::atomic<std::thread::id> processingThread {};
+
+        // As hosts close a plug-in, on the UI thread and under the host's lock where the model
+        // holds it around every call. Then the host's run loop goes on: what was handed over to it
+        // meanwhile is answered as closed, and the module stays until no call of the plug-in's is
+        // inside the host any more.
+        void close()
+        {
+            if (closed)
+                return;
+
+            closed = true;
+
+            {
+                const HostCall call (*this, false);
+
+                if (processing)
+                    processor->setProcessing (false);
+
+                if (active)
+                    component->setActive (false);
+
+                if (componentConnection != nullptr && controllerConnection != nullptr)
+                {
+                    componentConnection->disconnect (controllerConnection);
+                    controllerConnection->disconnect (componentConnection);
+                }
+
+                // The host lets go of its handler first, as hosts do when they close a plug-in: from
+                // then on the plug-in may not call it.
+                if (handler != nullptr && controllerInitialised)
+                {
+                    controller->setComponentHandler (nullptr);
+                    handler->closed.store (true);
+                }
+
+                if (controllerInitialised)
+                    controller->terminate();
+
+                if (initialised)
+                    component->terminate();
+
+                for (auto* object : { static_cast<FUnknown*> (componentConnection), static_cast<FUnknown*> (controllerConnection),
+                                      static_cast<FUnknown*> (controller) })
+                    if (object != nullptr)
+                        object->release();
+
+                if (processor != nullptr)
+                    processor->release();
+
+                if (component != nullptr)
+                    component->release();
+
+                componentConnection = controllerConnection = nullptr;
+                controller = nullptr;
+                processor = nullptr;
+                component = nullptr;
+            }
+
+            runUiTasks (true);
+
+            for (int wait = 0; handler != nullptr && handler->callsInside.load() > 0 && wait < 5000; ++wait)
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
 
         ~Module()
         {
-            if (processing)
-                processor->setProcessing (false);
-
-            if (active)
-                component->setActive (false);
-
-            if (componentConnection != nullptr && controllerConnection != nullptr)
-            {
-                componentConnection->disconnect (controllerConnection);
-                controllerConnection->disconnect (componentConnection);
-            }
-
-            // The host lets go of its handler first, as hosts do when they close a plug-in: from
-            // then on the plug-in may not call it.
-            if (handler != nullptr && controllerInitialised)
-            {
-                controller->setComponentHandler (nullptr);
-                handler->closed.store (true);
-            }
-
-            if (controllerInitialised)
-                controller->terminate();
-
-            if (initialised)
-                component->terminate();
-
-            for (auto* object : { static_cast<FUnknown*> (componentConnection), static_cast<FUnknown*> (controllerConnection),
-                                  static_cast<FUnknown*> (controller) })
-                if (object != nullptr)
-                    object->release();
-
-            if (processor != nullptr)
-                processor->release();
-
-            if (component != nullptr)
-                component->release();
+            close();
 
             if (factory != nullptr)
                 factory->release();
@@ -511,7 +770,7 @@ namespace plainvst3
 
             controller = static_cast<Vst::IEditController*> (object);
 
-            if (controller->initialize (nullptr) != kResultOk)
+            if (controller->initialize (&hostApplication) != kResultOk)
                 return false;
 
             controllerInitialised = true;
@@ -574,12 +833,13 @@ namespace plainvst3
         }
     };
 
-    PlainVst3Host::PlainVst3Host (bool withComponentHandler) : withHandler (withComponentHandler) {}
+    PlainVst3Host::PlainVst3Host() : withHandler (false) {}
+    PlainVst3Host::PlainVst3Host (const HostModel& hostModel) : withHandler (true), model (hostModel) {}
     PlainVst3Host::~PlainVst3Host() = default;
 
     bool PlainVst3Host::openFactory (const std::string& modulePath, std::string& error)
     {
-        module = std::make_unique<Module>();
+        module = std::make_unique<Module> (model);
         auto& m = *module;
         m.library = dlopen (modulePath.c_str(), RTLD_NOW | RTLD_LOCAL);
 
@@ -653,7 +913,7 @@ namespace plainvst3
 
         m.processor = static_cast<Vst::IAudioProcessor*> (object);
 
-        if (m.component->initialize (nullptr) != kResultOk)
+        if (m.component->initialize (&m.hostApplication) != kResultOk)
         {
             error = "initialize failed";
             return false;
@@ -687,6 +947,7 @@ namespace plainvst3
 
     bool PlainVst3Host::setState (const std::vector<char>& state)
     {
+        const Module::HostCall call (*module, false);
         MemoryStream stream (state);
 
         if (module->component->setState (&stream) != kResultOk)
@@ -700,14 +961,15 @@ namespace plainvst3
 
     bool PlainVst3Host::loadPresetFile (const std::vector<char>& state)
     {
-        if (module->handler == nullptr)
-            return setState (state);
+        const Module::HostCall call (*module, true);
 
-        const std::lock_guard<std::mutex> hostLock (module->hostLock);
-        module->handler->hostLockOwner.store (std::this_thread::get_id());
-        const auto result = setState (state);
-        module->handler->hostLockOwner.store ({});
-        return result;
+        if (! setState (state))
+            return false;
+
+        if (module->handler != nullptr && model.rereadsAfterPresetFile)
+            module->handler->readAllValues (true);
+
+        return true;
     }
 
     bool PlainVst3Host::setProgram (int index)
@@ -720,21 +982,36 @@ namespace plainvst3
 
         // As hosts change programs: the controller's program parameter is set (which loads the
         // program), and the processor gets the same value with its next block.
+        const Module::HostCall call (*module, true);
         const auto value = (Vst::ParamValue) index / (Vst::ParamValue) program.stepCount;
-
-        if (module->handler == nullptr)
-        {
-            module->queueChange (program.id, value);
-            return module->controller->setParamNormalized (program.id, value) == kResultOk;
-        }
-
-        // Under the host's own lock, which its restartComponent takes too.
-        const std::lock_guard<std::mutex> hostLock (module->hostLock);
-        module->handler->hostLockOwner.store (std::this_thread::get_id());
         module->queueChange (program.id, value);
-        const auto result = module->controller->setParamNormalized (program.id, value);
-        module->handler->hostLockOwner.store ({});
-        return result == kResultOk;
+        return module->controller->setParamNormalized (program.id, value) == kResultOk;
+    }
+
+    bool PlainVst3Host::setFromHost (const std::string& title, double normalised)
+    {
+        Vst::ParameterInfo info {};
+
+        if (! module->findParameter (title, 0, info))
+            return false;
+
+        const Module::HostCall call (*module, false);
+        module->queueChange (info.id, normalised);
+
+        if (module->handler != nullptr)
+            module->handler->setHostValue (info.id, normalised);
+
+        return module->controller->setParamNormalized (info.id, normalised) == kResultOk;
+    }
+
+    void PlainVst3Host::idle()
+    {
+        module->runUiTasks (false);
+    }
+
+    void PlainVst3Host::close()
+    {
+        module->close();
     }
 
     bool PlainVst3Host::automate (const std::string& title, double normalised)

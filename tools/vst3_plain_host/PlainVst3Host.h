@@ -19,22 +19,52 @@ namespace plainvst3
     {
         std::atomic<int> restarts { 0 };          // kParamValuesChanged, each re-reading every value
         std::atomic<int> edits { 0 };             // performEdit
-        std::atomic<int> selfWaits { 0 };         // restarts that would wait for the host's lock held by their own thread
+        std::atomic<int> selfWaits { 0 };         // calls that would wait for the host's lock held by their own thread
         std::atomic<int> fromAudioThread { 0 };   // restarts on the thread that was processing
         std::atomic<int> afterClose { 0 };        // any call once the host had let go of the controller
+        std::atomic<int> lateValues { 0 };        // values (a kParamValuesChanged restart, an edit) told after the host's call had returned
+        std::atomic<int> valuesOffUiThread { 0 }; // kParamValuesChanged restarts off the host's UI thread
+        std::atomic<int> latencyRestarts { 0 };   // kLatencyChanged
     };
+
+    // How the host answers the controller, as DAWs do. The thread that makes the host is its UI
+    // thread: every call the host makes into the plug-in but automation and audio comes from it.
+    struct HostModel
+    {
+        enum class Lock { none, recursive, notRecursive };
+
+        std::string name = "Plain VST3 Host";     // what IHostApplication::getName tells the plug-in
+        Lock lock = Lock::none;                   // the host's own lock around its calls into the plug-in
+        bool lockAroundEveryCall = true;          // around every call, closing included; else only program changes and preset files
+        bool lockInPerformEdit = true;            // taken again in performEdit too (restartComponent always takes it)
+        bool handsOverToUiThread = false;         // a restartComponent off the UI thread waits for the UI thread to run it
+        bool rereadsAfterPresetFile = false;      // reads every value again after loading a preset file of its own
+    };
+
+    // Ardour 7.3: a lock of its own, not recursive, around program changes and preset files only,
+    // taken again in restartComponent (a restart from within them waits for itself for ever,
+    // counted in selfWaits here) but not in performEdit; it reads every value after a preset file.
+    inline HostModel ardourModel()
+    {
+        HostModel model;
+        model.name = "Ardour";
+        model.lock = HostModel::Lock::notRecursive;
+        model.lockAroundEveryCall = false;
+        model.lockInPerformEdit = false;
+        model.rereadsAfterPresetFile = true;
+        return model;
+    }
 
     class PlainVst3Host
     {
     public:
-        // withComponentHandler: the host answers the controller as Ardour 7.3 does. It keeps its
-        // own copy of every parameter's value (read from the controller after loading, taken from
-        // edits, and read again on a kParamValuesChanged restart, which also sends every value
-        // that changed to the processor with the next block, as that host does); it holds a lock
-        // of its own, not recursive, around its program changes and takes it again in
-        // restartComponent off the audio thread, where a restart asked for from within the program
-        // change would wait for itself for ever (counted in selfWaits instead).
-        explicit PlainVst3Host (bool withComponentHandler = false);
+        // Without a model the host gives the controller no component handler. With one, it keeps
+        // its own copy of every parameter's value (read from the controller after loading, taken
+        // from edits, and read again on a kParamValuesChanged restart, which also sends every
+        // value that changed to the processor with the next block, as Ardour does) and answers
+        // as the model says.
+        PlainVst3Host();
+        explicit PlainVst3Host (const HostModel& model);
         ~PlainVst3Host();
 
         PlainVst3Host (const PlainVst3Host&) = delete;
@@ -69,6 +99,18 @@ namespace plainvst3
         // there is no such parameter.
         bool automate (const std::string& title, double normalised);
 
+        // A knob of the host's turned: the controller's value set, and the processor's with the
+        // next block. False when there is no such parameter.
+        bool setFromHost (const std::string& title, double normalised);
+
+        // What the host's UI thread does while idle: runs what other threads handed over to it.
+        void idle();
+
+        // Closes the plug-in as hosts do (stop, deactivate, disconnect, let go of the handler,
+        // terminate, release), on the UI thread; the host's run loop goes on afterwards, so
+        // whatever was handed over to it meanwhile is answered (as closed) before the module goes.
+        void close();
+
         // The controller's normalised value of the parameter with this title; false when none.
         bool getParameter (const std::string& title, double& normalised);
 
@@ -99,5 +141,6 @@ namespace plainvst3
         struct Module;
         std::unique_ptr<Module> module;
         const bool withHandler;
+        const HostModel model;
     };
 }
