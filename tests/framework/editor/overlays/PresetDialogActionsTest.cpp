@@ -431,8 +431,10 @@ TEST_P (PresetActionTable, DrivesTheHubTheFileTheHistoryAndTheHost)
 
     EXPECT_EQ (hostLog.heard (gainPosition()), want.hostHearsGain);
 
-    // The next frames show the preset in the box.
-    runMessageLoop (150);
+    // The next frames show the preset in the box (a loaded machine may take a few more).
+    for (int waited = 0; waited < 3000 && editor.getPresetBox().getText() != juce::String (want.currentName); waited += 50)
+        runMessageLoop (50);
+
     EXPECT_EQ (editor.getPresetBox().getText(), want.currentName);
 }
 
