@@ -143,9 +143,8 @@ public:
         setMonoInput (inputBuses > 0 && getChannelLayoutOfBus (true, 0) == juce::AudioChannelSet::mono());
         sidechainActive.store (inputBuses == 2 && getChannelLayoutOfBus (true, 1).size() > 0);
 
-        // A delivery can mark other parameters (a stereo mode that moves processing to the other
-        // engine marks them all): the further passes hand those over too, so none of them waits
-        // for the rotation while the first blocks already play.
+        // Every pending change, those the mono-input flag just marked included, so that none of
+        // them waits for the rotation while the first blocks already play.
         deliverEveryPendingChange();
 
         preparedLatency = (int) router.getLatency();
@@ -314,9 +313,10 @@ public:
             case LoFi:
                 router.setLoFi (hub.getParameter (LoFi)->isOn());
 
-                // Saturation at Live quality depends on LoFi.
+                // Saturation at Live quality depends on LoFi: it follows in this same delivery,
+                // not a slice or more later.
                 if (hub.getDspIntValue (Quality) == live)
-                    hub.markForDsp (SatOn);
+                    parameterChanged (SatOn);
 
                 break;
 
@@ -538,6 +538,14 @@ private:
         hub.getParamManager().markSampleRateDependent();
         setLatencySamplesDeferred ((int) router.getLatency());
         hub.markForDsp (KavorParameters::SatOn);
+
+        // The engine just prepared for the new oversampling plays its next slice on the settings
+        // that depend on it: they go over now, as a state load hands them over, not one per slice.
+        applyMarkedNow ([&hub] (int index)
+        {
+            return index == KavorParameters::SatOn
+                   || (hub.getParameter (index)->getFlags() & ParameterFlags::sampleRateDependent) != 0;
+        });
     }
 
     void applyStereoMode (int mode)
@@ -554,8 +562,33 @@ private:
         const bool engineMayChange = ! router.isMonoInput() && (old < sumDiff || mode < sumDiff);
         const bool sumDiffCrossed = (old == sumDiff) != (mode == sumDiff);
 
-        if (engineMayChange || sumDiffCrossed)
-            getHub().addChangeBitsToAll (ChangeBits::dsp);
+        if (! engineMayChange && ! sumDiffCrossed)
+            return;
+
+        // The engine now in use gets every setting in this same delivery, as it does when a state
+        // load changes the mode: handed over one per slice by the rotation, it would play for up
+        // to a whole round on what it last had (after a load, the settings it was prepared with)
+        // and the level would burst. StereoMode itself has just been applied.
+        auto& hub = getHub();
+
+        for (int index = 0; index < hub.getParameterCount(); ++index)
+            if (index != KavorParameters::StereoMode)
+                hub.markForDsp (index);
+
+        applyMarkedNow ([] (int index) { return index != KavorParameters::StereoMode; });
+    }
+
+    /** Applies every parameter marked for the DSP that `which` accepts, in the order of the
+        indexes, as a state load's delivery does: a group once however many of its members are
+        marked. Only inside a delivery. */
+    template <typename Which>
+    void applyMarkedNow (Which which)
+    {
+        auto& hub = getHub();
+
+        for (int index = 0; index < hub.getParameterCount(); ++index)
+            if (which (index) && hub.testAndClearChangeBits (index, ChangeBits::dsp))
+                parameterChanged (index);
     }
 
     /** The dry and delayed paths copy input samples as they are, so a subnormal from the host

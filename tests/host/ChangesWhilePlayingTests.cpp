@@ -1,9 +1,11 @@
 // Changes a host makes while the transport plays, driven through the built plug-ins by hosts
 // written without JUCE: a program changed while playing must not jump in level more than loading
 // that program's state at the same moment; Feedback or Dual Stage switched while playing must
-// not dip or jump by more than 3 dB; a resume on one thread beside loads and program changes on
-// others must leave the engine as the values say and never put out NaN; no mix of the host's
-// threads may wait for ever; a sample rate that is no rate must give silence, not NaN.
+// not dip or jump by more than 3 dB; the stereo mode, Quality, LoFi and the sidechain filter
+// switched by automation must be no rougher than the same switch by a state load; a resume on
+// one thread beside loads and program changes on others must leave the engine as the values say
+// and never put out NaN; no mix of the host's threads may wait for ever; a sample rate that is no
+// rate must give silence, not NaN.
 
 #include "PlainHostCases.h"
 #include "PlainHostPlugins.h"
@@ -41,12 +43,11 @@ namespace
     class TonePlayer
     {
     public:
-        TonePlayer (Plugin& p, int block, double frequency, double amplitude = 0.5, double rate = sampleRate)
-            : plugin (p), blockSize (block), silence ((size_t) block, 0.0f),
+        TonePlayer (Plugin& p, int block, double toneFrequency, double toneAmplitude = 0.5, double toneRate = sampleRate)
+            : plugin (p), blockSize (block), frequency (toneFrequency), amplitude (toneAmplitude), rate (toneRate),
+              tone ((size_t) block), silence ((size_t) block, 0.0f),
               output ((size_t) p.numOutputs(), std::vector<float> ((size_t) block))
         {
-            for (int i = 0; i < toneLength; ++i)
-                tone.push_back ((float) (amplitude * std::sin (2.0 * M_PI * frequency * i / rate)));
         }
 
         // From the start of the tone again.
@@ -66,14 +67,81 @@ namespace
             return measure ((frames + blockSize - 1) / blockSize, false, window);
         }
 
+        // The peak level of each output channel over each window of `window` frames, in dB (not
+        // below -100), over the blocks that hold the next `frames` frames: one row per channel.
+        std::vector<std::vector<double>> playChannelPeaks (int frames, int window)
+        {
+            std::vector<std::vector<double>> levels (output.size());
+            std::vector<double> largest (output.size(), 0.0);
+            int filled = 0;
+
+            for (int b = 0; b < (frames + blockSize - 1) / blockSize; ++b)
+            {
+                playBlock();
+
+                for (int i = 0; i < blockSize; ++i)
+                {
+                    for (size_t channel = 0; channel < output.size(); ++channel)
+                        largest[channel] = std::max (largest[channel], (double) std::abs (output[channel][(size_t) i]));
+
+                    if (++filled == window)
+                    {
+                        for (size_t channel = 0; channel < output.size(); ++channel)
+                        {
+                            levels[channel].push_back (std::max (-100.0, 20.0 * std::log10 (largest[channel] + 1.0e-30)));
+                            largest[channel] = 0.0;
+                        }
+
+                        filled = 0;
+                    }
+                }
+            }
+
+            return levels;
+        }
+
         int nonFinite = 0;
         int refused = 0;
         bool recording = false;        // keep every output sample in `recorded`, channel by channel
         std::vector<float> recorded;
 
     private:
-        // Long enough for 2.6 s at 96 kHz without a jump back to the start.
-        static constexpr int toneLength = 1 << 18;
+        // The next block of the tone through the plug-in into `output`; a block holding anything
+        // that is not a finite number counts in nonFinite.
+        void playBlock()
+        {
+            // Made as it is played, so that it runs on however long a case plays, without a jump.
+            for (int i = 0; i < blockSize; ++i)
+                tone[(size_t) i] = (float) (amplitude * std::sin (2.0 * M_PI * frequency * (double) (position + i) / rate));
+
+            position += blockSize;
+            std::vector<const float*> in ((size_t) plugin.numInputs(), silence.data());
+            in[0] = tone.data();
+
+            if (plugin.numInputs() > 1)
+                in[1] = tone.data();
+
+            std::vector<float*> out;
+
+            for (auto& channel : output)
+                out.push_back (channel.data());
+
+            if (! plugin.process (in, out, blockSize))
+                ++refused;
+
+            bool finite = true;
+
+            for (const auto& channel : output)
+                for (const float sample : channel)
+                    finite = finite && std::isfinite (sample);
+
+            if (! finite)
+                ++nonFinite;
+
+            if (recording)
+                for (const auto& channel : output)
+                    recorded.insert (recorded.end(), channel.begin(), channel.end());
+        }
 
         // One level for every `span` frames played, counted across blocks.
         std::vector<double> measure (int blocks, bool peak, int span)
@@ -84,30 +152,13 @@ namespace
 
             for (int b = 0; b < blocks; ++b)
             {
-                const float* source = &tone[(size_t) (position % (toneLength - blockSize))];
-                position += blockSize;
-                std::vector<const float*> in ((size_t) plugin.numInputs(), silence.data());
-                in[0] = source;
-
-                if (plugin.numInputs() > 1)
-                    in[1] = source;
-
-                std::vector<float*> out;
-
-                for (auto& channel : output)
-                    out.push_back (channel.data());
-
-                if (! plugin.process (in, out, blockSize))
-                    ++refused;
-
-                bool finite = true;
+                playBlock();
 
                 for (int i = 0; i < blockSize; ++i)
                 {
                     for (const auto& channel : output)
                     {
                         const double sample = channel[(size_t) i];
-                        finite = finite && std::isfinite (sample);
                         sum += sample * sample;
                         largest = std::max (largest, std::abs (sample));
                     }
@@ -120,13 +171,6 @@ namespace
                         frames = 0;
                     }
                 }
-
-                if (! finite)
-                    ++nonFinite;
-
-                if (recording)
-                    for (const auto& channel : output)
-                        recorded.insert (recorded.end(), channel.begin(), channel.end());
             }
 
             return levels;
@@ -134,6 +178,7 @@ namespace
 
         Plugin& plugin;
         const int blockSize;
+        const double frequency, amplitude, rate;
         std::vector<float> tone, silence;
         std::vector<std::vector<float>> output;
         long position = 0;
@@ -488,6 +533,306 @@ namespace
 
     INSTANTIATE_TEST_SUITE_P (Deliverables, SwitchWhilePlayingTest, ::testing::ValuesIn (toggleCases),
                               [] (const ::testing::TestParamInfo<ToggleCase>& info) { return nameOf (info.param); });
+
+    //==============================================================================
+    // Switches that move processing to the other engine or prepare it anew, made by automation
+    // while a steady tone plays, against the same switch made by a state load. Two fresh
+    // instances take a factory program's state and play the tone for about 2 s; then, switch
+    // after switch, one is automated while its twin loads, at the same moment, a state that
+    // differs from the one it has only in that setting. The first switch of a sequence is the
+    // first after the load (the engine it moves to still holds what it was prepared with); the
+    // later ones find it used before. For each output channel, over 5 ms windows, how far the
+    // peak level rises above or falls below both the level before the switch and the level it
+    // settles at: by automation no more than 1 dB beyond the state load, and both settle within
+    // 1 dB of each other. The tone is -12 dBFS at 1/32 of the rate.
+
+    constexpr double playedBeforeSwitches = 2.0;   // seconds
+    constexpr double watchedAfterEachSwitch = 0.6;
+    constexpr double allowedBeyondStateLoadDb = 1.0;
+
+    // The plug-in hands changes to its engine between slices of 32 frames. The tone's period is
+    // one slice, so that a change meets the same point of the wave whichever slice boundary
+    // brings it: a filter or delay that a switch restarts from the sample in hand then starts
+    // alike by automation and by a state load, and only what is handed over differs.
+    constexpr double deliveryFrames = 32.0;
+
+    struct SettingSwitch
+    {
+        const char* parameter;   // its name as the host shows it
+        int value;
+        int maximum;             // the host sends value / maximum
+        const char* valueName;
+    };
+
+    enum class SwitchKind { stereoMode, quality, sidechainFilter };
+
+    const SwitchKind switchKinds[] = { SwitchKind::stereoMode, SwitchKind::quality, SwitchKind::sidechainFilter };
+
+    const char* nameOf (SwitchKind kind)
+    {
+        switch (kind)
+        {
+            case SwitchKind::stereoMode:      return "StereoMode";
+            case SwitchKind::quality:         return "QualityAndLoFi";
+            case SwitchKind::sidechainFilter: return "SidechainFilter";
+        }
+
+        return "";
+    }
+
+    // The switches made one after the other, from a factory program (all are Stereo, Precise,
+    // sidechain filter on). The stereo mode moves from Stereo or Sum Diff to each mode of the
+    // other engine and back; which of Mono, Left and Right comes first after the load turns with
+    // the program. Quality visits every value; LoFi is switched at Live, where it also turns the
+    // saturation on and off.
+    std::vector<SettingSwitch> switchesFor (SwitchKind kind, int program)
+    {
+        switch (kind)
+        {
+            case SwitchKind::stereoMode:
+            {
+                const SettingSwitch monoEngine[] = { { "Mode", 0, 6, "Mono" }, { "Mode", 1, 6, "Left" }, { "Mode", 2, 6, "Right" } };
+                const SettingSwitch stereo { "Mode", 6, 6, "Stereo" }, sumDiff { "Mode", 5, 6, "Sum Diff" };
+                return { monoEngine[program % 3], stereo, monoEngine[(program + 1) % 3], sumDiff,
+                         monoEngine[(program + 2) % 3], stereo };
+            }
+
+            case SwitchKind::quality:
+                return { { "Quality", 0, 3, "Live" }, { "LoFi", 1, 1, "On" }, { "LoFi", 0, 1, "Off" },
+                         { "Quality", 3, 3, "Insane" }, { "Quality", 1, 3, "Eco" }, { "Quality", 2, 3, "Precise" } };
+
+            case SwitchKind::sidechainFilter:
+                return { { "SC Filter On", 0, 1, "Off" }, { "SC Filter On", 1, 1, "On" } };
+        }
+
+        return {};
+    }
+
+    struct DspSwitchCase
+    {
+        ToggleCase deliverable;
+        SwitchKind kind;
+    };
+
+    std::string nameOf (const DspSwitchCase& c)   { return nameOf (c.deliverable) + nameOf (c.kind); }
+
+    void PrintTo (const DspSwitchCase& c, std::ostream* os)   { *os << nameOf (c); }
+
+    std::vector<DspSwitchCase> dspSwitchCases()
+    {
+        std::vector<DspSwitchCase> cases;
+
+        for (const auto& deliverable : toggleCases)
+            for (const auto kind : switchKinds)
+                cases.push_back ({ deliverable, kind });
+
+        return cases;
+    }
+
+    // The state after each switch, as a third instance has it that takes the program's state and
+    // then the switches by automation: what the twin loads. Its seed is the program state's.
+    std::string statesAfterEachSwitch (const ToggleCase& c, const std::vector<char>& state,
+                                       const std::vector<SettingSwitch>& switches, std::vector<std::vector<char>>& states)
+    {
+        auto maker = makePlugin (c.format);
+        auto error = maker->load();
+
+        if (! error.empty())
+            return error;
+
+        if (! maker->start (c.rate, c.block) || ! maker->setState (state))
+            return "the state maker not started, or the state refused";
+
+        TonePlayer player (*maker, c.block, switchToneFrequency, switchToneAmplitude, c.rate);
+
+        for (const auto& s : switches)
+        {
+            if (! maker->automate (s.parameter, (float) s.value / (float) s.maximum))
+                return std::string (s.parameter) + " not automated";
+
+            // VST3 takes automation with a block.
+            player.play (1);
+            states.push_back (maker->getState());
+
+            if (states.back().empty())
+                return "no state after " + std::string (s.parameter) + " " + s.valueName;
+        }
+
+        return player.refused + player.nonFinite == 0 ? std::string() : "the state maker's blocks refused or not finite";
+    }
+
+    // How far one instance's level on one channel strays after a switch, in dB: above and below
+    // both the level before it and the level it settles at (the mean over the watch's last 50 ms).
+    struct Stray
+    {
+        double rise = 0.0, dip = 0.0, settled = 0.0;
+    };
+
+    Stray strayOf (double before, const std::vector<double>& levels, size_t settledWindows)
+    {
+        Stray s;
+
+        for (size_t w = levels.size() - settledWindows; w < levels.size(); ++w)
+            s.settled += levels[w] / (double) settledWindows;
+
+        for (const double level : levels)
+        {
+            s.rise = std::max (s.rise, level - std::max (before, s.settled));
+            s.dip = std::max (s.dip, std::min (before, s.settled) - level);
+        }
+
+        return s;
+    }
+
+    // The worst figure of one kind of switch over a case: how far beyond the state load, and where.
+    struct Worst
+    {
+        double beyond = -std::numeric_limits<double>::infinity();
+        std::string where;
+    };
+
+    std::string switchesAgainstStateLoads (const DspSwitchCase& c)
+    {
+        const auto& d = c.deliverable;
+        std::vector<std::vector<char>> programStates;
+        auto source = makePlugin (d.format);
+        auto error = source->load();
+
+        if (error.empty())
+            error = saveFactoryPrograms (*source, programStates);
+
+        if (! error.empty())
+            return error;
+
+        source.reset();
+
+        const int window = (int) std::lround (toggleLevelWindow * d.rate);
+        const auto settledWindows = (size_t) std::lround (settledSpan / toggleLevelWindow);
+        std::ostringstream failures;
+        std::map<std::string, Worst> worst;   // by parameter, first after the load or later
+        int switches = 0, beyond = 0;
+
+        for (int program = 0; program < factoryPrograms; ++program)
+        {
+            const auto sequence = switchesFor (c.kind, program);
+            const auto& state = programStates[(size_t) program];
+            std::vector<std::vector<char>> states;
+            error = statesAfterEachSwitch (d, state, sequence, states);
+
+            auto automated = makePlugin (d.format);
+            auto loaded = makePlugin (d.format);
+
+            if (error.empty())
+                error = automated->load();
+
+            if (error.empty())
+                error = loaded->load();
+
+            if (error.empty()
+                && (! automated->start (d.rate, d.block) || ! loaded->start (d.rate, d.block)
+                    || ! automated->setState (state) || ! loaded->setState (state)))
+                error = "not started, or the state refused";
+
+            if (! error.empty())
+            {
+                failures << "program " << program << ": " << error << "\n";
+                continue;
+            }
+
+            TonePlayer automatedPlayer (*automated, d.block, d.rate / deliveryFrames, switchToneAmplitude, d.rate);
+            TonePlayer loadedPlayer (*loaded, d.block, d.rate / deliveryFrames, switchToneAmplitude, d.rate);
+
+            // Whole blocks before each switch, so that both go on from the same frame of the tone;
+            // one more block for each program, so that the switches meet the delivery's rotation
+            // at other points.
+            const int blocksBefore = (int) std::ceil (playedBeforeSwitches * d.rate / d.block) + program;
+            auto automatedLevels = automatedPlayer.playChannelPeaks (blocksBefore * d.block, window);
+            auto loadedLevels = loadedPlayer.playChannelPeaks (blocksBefore * d.block, window);
+            const int watched = (int) std::ceil (watchedAfterEachSwitch * d.rate / d.block) * d.block;
+
+            for (size_t k = 0; k < sequence.size(); ++k)
+            {
+                const auto& s = sequence[k];
+
+                if (! automated->automate (s.parameter, (float) s.value / (float) s.maximum) || ! loaded->setState (states[k]))
+                {
+                    failures << "program " << program << ": " << s.parameter << " not automated, or the state refused\n";
+                    break;
+                }
+
+                const auto automatedAfter = automatedPlayer.playChannelPeaks (watched, window);
+                const auto loadedAfter = loadedPlayer.playChannelPeaks (watched, window);
+                const std::string what = "program " + std::to_string (program) + " " + s.parameter + " -> " + s.valueName
+                                         + (k == 0 ? " (first after the load)" : "");
+                double worstHere = -std::numeric_limits<double>::infinity();
+                std::string figures;
+
+                for (size_t channel = 0; channel < automatedAfter.size() && channel < loadedAfter.size(); ++channel)
+                {
+                    const auto a = strayOf (automatedLevels[channel].back(), automatedAfter[channel], settledWindows);
+                    const auto l = strayOf (loadedLevels[channel].back(), loadedAfter[channel], settledWindows);
+                    const double here = std::max ({ a.rise - l.rise, a.dip - l.dip, std::abs (a.settled - l.settled) });
+
+                    if (here <= worstHere)
+                        continue;
+
+                    char text[300];
+                    std::snprintf (text, sizeof (text), "channel %d by automation %.2f dB above, %.2f dB below, settling at "
+                                   "%.2f dBFS; by a state load %.2f above, %.2f below, %.2f", (int) channel, a.rise, a.dip,
+                                   a.settled, l.rise, l.dip, l.settled);
+                    figures = text;
+                    worstHere = here;
+                }
+
+                std::printf ("%s %s: %.2f dB beyond the state load (%s)\n", nameOf (c).c_str(), what.c_str(), worstHere,
+                             figures.c_str());
+
+                ++switches;
+                auto& w = worst[std::string (s.parameter) + (k == 0 ? ", first after the load" : ", later")];
+
+                if (worstHere > w.beyond)
+                    w = { worstHere, what };
+
+                if (worstHere > allowedBeyondStateLoadDb)
+                {
+                    ++beyond;
+                    failures << what << ": " << worstHere << " dB beyond the state load (" << figures << ")\n";
+                }
+
+                automatedLevels = automatedAfter;
+                loadedLevels = loadedAfter;
+            }
+
+            if (automatedPlayer.nonFinite + loadedPlayer.nonFinite > 0)
+                failures << "program " << program << ": blocks held NaN or infinity\n";
+
+            if (automatedPlayer.refused + loadedPlayer.refused > 0)
+                failures << "program " << program << ": blocks refused\n";
+        }
+
+        std::printf ("%s: %d switches, %d beyond the state load by more than %.1f dB\n", nameOf (c).c_str(), switches,
+                     beyond, allowedBeyondStateLoadDb);
+
+        for (const auto& [kind, w] : worst)
+            std::printf ("  %s: the worst %.2f dB beyond the state load (%s)\n", kind.c_str(), w.beyond, w.where.c_str());
+
+        return failures.str();
+    }
+
+    class DspSwitchWhilePlayingTest : public ::testing::TestWithParam<DspSwitchCase>
+    {
+    };
+
+    TEST_P (DspSwitchWhilePlayingTest, ByAutomationNoRougherThanByAStateLoad)
+    {
+        GTEST_FLAG_SET (death_test_style, "threadsafe");
+        EXPECT_EXIT (runAndExit ([] { return switchesAgainstStateLoads (GetParam()); }),
+                     ::testing::ExitedWithCode (0), "")
+            << nameOf (GetParam()) << ": crashed, or failed as the lines above say";
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Deliverables, DspSwitchWhilePlayingTest, ::testing::ValuesIn (dspSwitchCases()),
+                              [] (const ::testing::TestParamInfo<DspSwitchCase>& info) { return nameOf (info.param); });
 
     //==============================================================================
     // A resume (VST2 effMainsChanged 1) on one thread while another thread loads a state or

@@ -1,5 +1,5 @@
 // Parameter dispatch: which engine call each parameter group makes, with which arguments, and
-// which parameters it marks for redelivery.
+// what a switch that swaps or prepares the engine hands over with it.
 
 #include "product/processor/ProductTestSupport.h"
 
@@ -118,36 +118,92 @@ TEST_F (ProductTest, EachParameterGroupReachesItsEngineCall)
     }
 }
 
-TEST_F (ProductTest, StereoModeMarksEveryParameterOnlyWhenTheEngineOrSumDiffChanges)
+namespace
+{
+    // The engine calls a delivery made, without the deliveries the recorder logs beside them.
+    std::vector<std::string> engineCallsOf (const RecordingRouter& router)
+    {
+        std::vector<std::string> names;
+
+        for (const auto& call : router.calls)
+            if (call.name != "deliver")
+                names.push_back (call.name);
+
+        return names;
+    }
+
+    // How often `name` comes after the first `after` among the calls; -1 when `after` never came.
+    int countAfter (const std::vector<std::string>& calls, const std::string& after, const std::string& name)
+    {
+        const auto first = std::find (calls.begin(), calls.end(), after);
+
+        if (first == calls.end())
+            return -1;
+
+        return (int) std::count (first, calls.end(), name);
+    }
+
+    // One engine call of each parameter group that reaches the engine.
+    const char* const everyGroupsCall[] = {
+        "setGains", "setSidechainFilter", "setHilbertDetector", "setTimes", "setCurve", "setDualStage", "setMidEq",
+        "setLimiter", "setSaturation", "setLoFi", "setStereoLink", "setBypass", "setSidechainMode", "setDelta",
+        "setMeterSpeed",
+    };
+}
+
+TEST_F (ProductTest, StereoModeHandsTheEngineEverySettingInTheSameDeliveryOnlyWhenTheEngineOrSumDiffChanges)
 {
     struct Case
     {
         bool monoInput;
         int from, to;
-        bool marksAll;
+        bool handsAll;
     };
 
     const Case cases[] = {
         { false, 6, 2, true },  { false, 2, 6, true },  { false, 2, 3, true },  { false, 6, 5, true },
-        { false, 5, 6, true },  { false, 6, 6, false }, { false, 2, 2, false }, { false, 5, 5, false },
-        { true, 2, 3, false },  { true, 2, 5, true },   { true, 5, 6, true },   { true, 6, 2, false },
-        { true, 6, 6, false },
+        { false, 5, 6, true },  { false, 5, 0, true },  { false, 1, 5, true },  { false, 6, 6, false },
+        { false, 2, 2, false }, { false, 5, 5, false }, { true, 2, 3, false },  { true, 2, 5, true },
+        { true, 5, 6, true },   { true, 6, 2, false },  { true, 6, 6, false },
     };
 
     for (const auto& c : cases)
     {
         auto processor = make();
+        auto& router = processor->getRouter();
         processor->setMonoInput (c.monoInput);
         setParameter (*processor, StereoMode, c.from);
         deliver (*processor, StereoMode);
         clearDspBits (*processor);
 
+        // An attack still on its way when the switch comes.
+        setParameter (*processor, Attack, 30.0);
         setParameter (*processor, StereoMode, c.to);
+        router.clear();
         deliver (*processor, StereoMode);
 
         const auto label = juce::String (c.monoInput ? "mono input " : "stereo input ") + juce::String (c.from) + " -> " + juce::String (c.to);
-        EXPECT_EQ (processor->getRouter().getStereoMode(), c.to) << label;
-        EXPECT_EQ (countDspBits (*processor), c.marksAll ? 44 : 0) << label;
+        const auto calls = engineCallsOf (router);
+        EXPECT_EQ (router.getStereoMode(), c.to) << label;
+        ASSERT_FALSE (calls.empty()) << label;
+        EXPECT_EQ (calls.front(), "setStereoMode") << label << ": settings went to the engine being left";
+
+        if (c.handsAll)
+        {
+            // Nothing is left for the rotation: the engine now in use must not play a slice on
+            // settings it never had.
+            for (const char* call : everyGroupsCall)
+                EXPECT_GE (countAfter (calls, "setStereoMode", call), 1) << label << ": no " << call;
+
+            ASSERT_FALSE (router.last ("setTimes").empty()) << label;
+            EXPECT_DOUBLE_EQ (router.last ("setTimes")[0], 0.03) << label;
+            EXPECT_EQ (countDspBits (*processor), 0) << label;
+        }
+        else
+        {
+            EXPECT_EQ (calls.size(), 1u) << label << ": an engine that stays was given its settings again";
+            EXPECT_EQ (countDspBits (*processor), 1) << label << ": only the attack waits for its own delivery";
+        }
     }
 }
 
@@ -186,17 +242,7 @@ TEST_F (ProductTest, FeedbackSwitchHandsTheNewPairEverySettingInTheSameDelivery)
     router.clear();
     deliver (*processor, FeedbackMode);
 
-    // The engine calls, without the deliveries the recorder logs beside them.
-    const auto engineCalls = [&router]
-    {
-        std::vector<std::string> names;
-
-        for (const auto& call : router.calls)
-            if (call.name != "deliver")
-                names.push_back (call.name);
-
-        return names;
-    };
+    const auto engineCalls = [&router] { return engineCallsOf (router); };
 
     EXPECT_TRUE (router.isFeedbackMode());
     ASSERT_FALSE (engineCalls().empty());
@@ -219,19 +265,23 @@ TEST_F (ProductTest, FeedbackSwitchHandsTheNewPairEverySettingInTheSameDelivery)
     EXPECT_EQ (countDspBits (*processor), 0);
 }
 
-TEST_F (ProductTest, LoFiAtLiveQualityRedoesTheSaturation)
+TEST_F (ProductTest, LoFiAtLiveQualityRedoesTheSaturationInTheSameDelivery)
 {
     for (const int quality : { 0, 2 })
     {
         auto processor = make();
+        auto& router = processor->getRouter();
         setParameter (*processor, Quality, quality);
         deliver (*processor, Quality);
         clearDspBits (*processor);
 
         setParameter (*processor, LoFi, 1.0);
+        router.clear();
         deliver (*processor, LoFi);
-        EXPECT_EQ (processor->getHub().getParameter (SatOn)->hasChangeBits (ChangeBits::dsp), quality == 0)
-            << "quality " << quality;
+
+        const auto calls = engineCallsOf (router);
+        EXPECT_EQ (countAfter (calls, "setLoFi", "setSaturation"), quality == 0 ? 1 : 0) << "quality " << quality;
+        EXPECT_EQ (countDspBits (*processor), 0) << "quality " << quality << ": the saturation waits for the rotation";
     }
 }
 
@@ -248,14 +298,27 @@ TEST_F (ProductTest, QualityRepreparesTheEngineOnlyWhenItChanges)
     EXPECT_EQ (router.countOf ("setQuality"), 0) << "the same quality re-prepared the engine";
     EXPECT_EQ (countDspBits (*processor), 0);
 
+    // An attack still on its way when the switch comes.
+    setParameter (*processor, Attack, 30.0);
     setParameter (*processor, Quality, 3.0);
     deliver (*processor, Quality);
     EXPECT_EQ (router.countOf ("setQuality"), 1);
     EXPECT_EQ (router.getQuality(), 3);
-    EXPECT_TRUE (processor->getHub().getParameter (SatOn)->hasChangeBits (ChangeBits::dsp));
-    EXPECT_TRUE (processor->getHub().getParameter (SideHP)->hasChangeBits (ChangeBits::dsp)) << "rate-dependent";
-    EXPECT_TRUE (processor->getHub().getParameter (MidEQ)->hasChangeBits (ChangeBits::dsp)) << "rate-dependent";
-    EXPECT_FALSE (processor->getHub().getParameter (Threshold)->hasChangeBits (ChangeBits::dsp));
+
+    // The engine prepared for the new oversampling takes the settings that depend on it (the
+    // saturation, the sidechain filter, the times, the mid EQ, the link's crossover) in the same
+    // delivery; nothing waits for the rotation, and the rest stays as it was.
+    const auto calls = engineCallsOf (router);
+
+    for (const char* call : { "setSaturation", "setSidechainFilter", "setHilbertDetector", "setTimes", "setDualStage",
+                              "setMidEq", "setStereoLink" })
+        EXPECT_EQ (countAfter (calls, "setQuality", call), 1) << call;
+
+    ASSERT_FALSE (router.last ("setTimes").empty());
+    EXPECT_DOUBLE_EQ (router.last ("setTimes")[0], 0.03);
+    EXPECT_EQ (router.countOf ("setCurve"), 0) << "the curve does not depend on the rate";
+    EXPECT_EQ (router.countOf ("setGains"), 0) << "the gains do not depend on the rate";
+    EXPECT_EQ (countDspBits (*processor), 0);
 
     // Not playing: the host hears of the new latency at once.
     EXPECT_EQ (processor->getLatencySamples(), (int) router.getLatency());
