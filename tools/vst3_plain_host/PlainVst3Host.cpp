@@ -657,6 +657,20 @@ namespace plainvst3
                 dlclose (library);
         }
 
+        // The component takes the state; hosts hand the controller the same state afterwards.
+        bool loadState (const std::vector<char>& state, bool& controllerTookIt)
+        {
+            const HostCall call (*this, false);
+            MemoryStream stream (state);
+
+            if (component->setState (&stream) != kResultOk)
+                return false;
+
+            stream.seek (0, IBStream::kIBSeekSet, nullptr);
+            controllerTookIt = controller->setComponentState (&stream) == kResultOk;
+            return true;
+        }
+
         std::vector<int> busChannels (Vst::BusDirection direction) const
         {
             std::vector<int> channels;
@@ -947,26 +961,20 @@ namespace plainvst3
 
     bool PlainVst3Host::setState (const std::vector<char>& state)
     {
-        const Module::HostCall call (*module, false);
-        MemoryStream stream (state);
-
-        if (module->component->setState (&stream) != kResultOk)
-            return false;
-
-        // Hosts hand the controller the same state afterwards.
-        stream.seek (0, IBStream::kIBSeekSet, nullptr);
-        module->controller->setComponentState (&stream);
-        return true;
+        bool controllerTookIt = false;
+        return module->loadState (state, controllerTookIt);
     }
 
     bool PlainVst3Host::loadPresetFile (const std::vector<char>& state)
     {
         const Module::HostCall call (*module, true);
+        bool controllerTookIt = false;
 
-        if (! setState (state))
+        if (! module->loadState (state, controllerTookIt))
             return false;
 
-        if (module->handler != nullptr && model.rereadsAfterPresetFile)
+        // As Ardour 7.3: only once the controller has said that it took the state.
+        if (module->handler != nullptr && model.rereadsAfterPresetFile && controllerTookIt)
             module->handler->readAllValues (true);
 
         return true;

@@ -38,7 +38,7 @@ namespace plainvst3
         bool lockAroundEveryCall = true;          // around every call, closing included; else only program changes and preset files
         bool lockInPerformEdit = true;            // taken again in performEdit too (restartComponent always takes it)
         bool handsOverToUiThread = false;         // a restartComponent off the UI thread waits for the UI thread to run it
-        bool rereadsAfterPresetFile = false;      // reads every value again after loading a preset file of its own
+        bool rereadsAfterPresetFile = false;      // reads every value again after loading a preset file of its own, if the controller took it
     };
 
     // Ardour 7.3: a lock of its own, not recursive, around program changes and preset files only,
