@@ -1,13 +1,20 @@
 -- The Ardour side of the trial, run by ardour7-lua (headless Ardour) from trial.py:
 --
 --   ardour7-lua kavor_trial.lua MODE SESSION_DIR PLUGIN_NAME FORMAT PROGRAM WATCH_SECONDS LABEL
+--                               [SOURCE TRANSPORT ROUNDS]
 --
 -- MODE:    stopped | rolling | save   create a session and load factory program PROGRAM
 --          userpreset                 the same, but PROGRAM saved as a preset of Ardour's own and
 --                                     loaded from the default state
 --          reopen                     open the session "save" left and look at the plug-in
+--          remove                     ROUNDS times: insert the plug-in, load, and remove it at once
+--                                     (Route::remove_processor, and the last reference dropped)
+--          close                      ROUNDS times: a new session with the plug-in, load, and close
+--                                     the session at once
 -- FORMAT:  VST3 | LXVST (Ardour's name for a Linux VST2)
 -- PROGRAM, LABEL: the factory program's index and name
+-- SOURCE:  (remove, close) program | user (PROGRAM saved as a preset of Ardour's own) | none (no load)
+-- TRANSPORT: (remove, close) stopped | rolling
 --
 -- This script only observes and prints; trial.py judges. Every line meant for trial.py starts
 -- with "TRIAL " (Ardour prints its own lines too) and is flushed at once, so that what was
@@ -15,6 +22,7 @@
 
 local mode, session_dir, plugin_name, format, program, watch_seconds, program_label =
 	arg[1], arg[2], arg[3], arg[4], tonumber (arg[5]), tonumber (arg[6]), arg[7]
+local source, transport, rounds = arg[8], arg[9], tonumber (arg[10])
 
 local session_name = "trial"
 local sine_device = "Sine Wave 1K, 1/3 Oct" -- fixed sines at -18 dBFS: capture_1 397 Hz, capture_2 500 Hz
@@ -47,6 +55,7 @@ if not plugin_type then fail ("unknown format " .. format) end
 -- The session, the track and the plug-in
 
 local function start_engine_with_sine ()
+	if AudioEngine:running () then return end -- a later session of the same run
 	if AudioEngine:set_backend ("None (Dummy)", "", "") == nil then fail ("no Dummy backend") end
 	if AudioEngine:set_device_name (sine_device) ~= 0 then fail ("Dummy backend has no device " .. sine_device) end
 end
@@ -85,19 +94,26 @@ local function listen_to_input (track)
 	end
 end
 
-local function new_session_with_plugin ()
+local function insert_plugin (track)
+	local proc = ARDOUR.LuaAPI.new_plugin (Session, plugin_name, plugin_type, "")
+	if proc:isnil () then fail ("Ardour does not know the " .. format .. " plug-in '" .. plugin_name .. "'") end
+	if track:add_processor_by_index (proc, 0, nil, true) ~= 0 then fail ("cannot insert the plug-in") end
+	return proc, proc:to_insert ()
+end
+
+local function new_session_with_plugin (dir)
 	start_engine_with_sine ()
-	if create_session (session_dir, session_name, 48000) == nil then fail ("cannot create the session") end
+	if create_session (dir or session_dir, session_name, 48000) == nil then fail ("cannot create the session") end
 	out ("session", "rate", Session:nominal_sample_rate (), "backend", AudioEngine:current_backend_name ())
 	local tracks = Session:new_audio_track (2, 2, nil, 1, "Trial", ARDOUR.PresentationInfo.max_order,
 	                                        ARDOUR.TrackMode.Normal, true)
 	if tracks:size () ~= 1 then fail ("cannot add a stereo track") end
-	local track = tracks:front ()
-	local proc = ARDOUR.LuaAPI.new_plugin (Session, plugin_name, plugin_type, "")
-	if proc:isnil () then fail ("Ardour does not know the " .. format .. " plug-in '" .. plugin_name .. "'") end
-	if track:add_processor_by_index (proc, 0, nil, true) ~= 0 then fail ("cannot insert the plug-in") end
+	-- A reference of its own: front () refers into the list, which a garbage collection frees.
+	local track = Session:route_by_name (tracks:front ():name ()):to_track ()
+	if track:isnil () then fail ("the new track is not found by its name") end
+	local proc, pi = insert_plugin (track)
 	listen_to_input (track)
-	return track, proc, proc:to_insert ()
+	return track, proc, pi
 end
 
 -------------------------------------------------------------------------------
@@ -212,8 +228,107 @@ local function save_session ()
 end
 
 -------------------------------------------------------------------------------
+-- Taking the plug-in down at once after a load, as scripts, control surfaces and templates do
 
-if mode == "stopped" or mode == "rolling" or mode == "save" or mode == "userpreset" then
+local function timed (begin_word, end_word, fn)
+	-- begin_word and end_word bracket a step for trial.py's hang watch.
+	out (begin_word)
+	local t = now ()
+	local rv = fn ()
+	out (end_word, tostring (rv), "seconds", string.format ("%.6f", now () - t))
+	return rv
+end
+
+local function load_for_teardown (plug, user_label)
+	-- The load the teardown follows: a factory program, or the user preset, from Ardour's list.
+	if source == "none" then return end
+	local ok
+	if source == "user" then
+		local record = plug:preset_by_label (user_label)
+		if not record or not record.user then fail ("Ardour lists no user preset '" .. user_label .. "'") end
+		ok = load_record (plug, record)
+	else
+		ok = load_program (plug)
+	end
+	if not ok then fail ("load_preset returned false") end
+end
+
+local function ensure_transport ()
+	if transport == "rolling" and not Session:transport_rolling () then roll () end
+	out ("transport", Session:transport_rolling () and "rolling" or "stopped", "at", Session:transport_sample ())
+end
+
+local function remove_rounds ()
+	-- One session; each round inserts a new instance, lets it settle, loads, and removes it at
+	-- once. The script then drops its own references, so that the insert (and with it the
+	-- plug-in) is destroyed right away, on this thread, as the editor's processor box does
+	-- when it lets go of a removed insert.
+	local track, proc, pi = new_session_with_plugin ()
+	sleep (0.5)
+	local user_label = "Trial " .. program_label
+	if source == "user" then load_user_preset (pi:plugin (0)) end
+	for k = 1, rounds do
+		out ("round", k, "begin")
+		if k > 1 then
+			proc, pi = insert_plugin (track)
+			sleep (0.5) -- the new instance settles into its first state
+		end
+		ensure_transport ()
+		load_for_teardown (pi:plugin (0), user_label)
+		timed ("remove-begin", "remove-end", function () return track:remove_processor (proc, nil, true) end)
+		timed ("release-begin", "release-end", function ()
+			proc, pi = nil, nil
+			collectgarbage ()
+			collectgarbage ()
+			return true
+		end)
+		sleep (0.3) -- a late call into a destroyed insert shows in this round, not the next
+		out ("round", k, "end")
+	end
+	out ("rounds-done", rounds)
+	if Session:transport_rolling () then
+		Session:request_stop (false, false, ARDOUR.TransportRequestSource.TRS_UI)
+		sleep (0.2)
+	end
+	close_session ()
+	out ("closed")
+end
+
+local function close_rounds ()
+	-- Each round a new session (its own folder), the plug-in inserted and settled, a load, and
+	-- the session closed at once. The script must hold no reference into the session when it
+	-- closes, or the route and the insert would outlive Session::destroy: it keeps only the
+	-- plug-in across the load and lets go of it between the load's return and the close (one
+	-- garbage collection, timed).
+	local user_label = "Trial " .. program_label
+	for k = 1, rounds do
+		out ("round", k, "begin")
+		local track, proc, pi = new_session_with_plugin (session_dir .. "/round-" .. k)
+		sleep (0.5)
+		if source == "user" and k == 1 then load_user_preset (pi:plugin (0)) end
+		ensure_transport ()
+		local plug = pi:plugin (0)
+		track, proc, pi = nil, nil, nil
+		collectgarbage ()
+		load_for_teardown (plug, user_label)
+		local t = now ()
+		plug = nil
+		collectgarbage ()
+		out ("close-after-load", string.format ("%.6f", now () - t))
+		timed ("close-begin", "close-end", function () close_session (); return true end)
+		sleep (0.3)
+		out ("round", k, "end")
+	end
+	out ("rounds-done", rounds)
+	out ("closed")
+end
+
+if mode == "remove" or mode == "close" then
+	if not (source == "program" or source == "user" or source == "none") then fail ("unknown source " .. tostring (source)) end
+	if not (transport == "stopped" or transport == "rolling") then fail ("unknown transport " .. tostring (transport)) end
+	if not (rounds and rounds >= 1) then fail ("ROUNDS must be at least 1") end
+	if mode == "remove" then remove_rounds () else close_rounds () end
+elseif mode == "stopped" or mode == "rolling" or mode == "save" or mode == "userpreset" then
 	local track, proc, pi = new_session_with_plugin ()
 	local plug = pi:plugin (0)
 	sleep (0.5) -- let the plug-in settle into its first state

@@ -7,14 +7,21 @@ loads a factory program from Ardour's preset list (Plugin::load_preset) and this
   stopped  the transport stands; the program is loaded; Ardour's values are watched for a second
   rolling  the same with the transport rolling
   save     the session is saved at once after the load, closed, and reopened in a new Ardour
+  userpreset  the program saved as a preset of Ardour's own, loaded from the default state
+
+and, --rounds times in one Ardour, the plug-in taken down at once after a load (see TEARDOWN):
+
+  remove-*  inserted, settled, a program or user preset loaded, removed at once (remove_processor)
+  close-*   a new session with the plug-in, a load, and the session closed at once
 
 Verdicts, one line per scenario and run:
   PASS   load_preset returned, Ardour showed all of the program's values within --within seconds
          of the return and kept them (save: the reopened session shows them and sounds the same)
   FAIL   Ardour returned, but shows other values (the line names them), or too late, or the
          reopened session differs
-  HANG   load_preset (or the reopen) did not return within --hang-seconds; the main thread's stack
-         is printed and Ardour is killed
+  HANG   load_preset (or the reopen, a removal, a close) did not return within --hang-seconds; the
+         main thread's stack is printed and Ardour is killed
+  CRASH  Ardour died of a signal; the stacks of every thread come from its core file
   ERROR  the trial itself could not run (no plug-in, Ardour could not start, ...)
 
 The program's values are read from the plug-in itself, outside Ardour, by the project's
@@ -27,6 +34,7 @@ before the load, Ardour's values must equal those kavor-host prints for a fresh 
 
 import argparse
 import os
+import resource
 import re
 import shutil
 import signal
@@ -44,6 +52,34 @@ ARDOUR_LIB = Path("/usr/lib/ardour7")
 PLUGIN_NAME = "VNL Kavor XQ"
 TOLERANCE = 1e-4  # normalised values; kavor-host prints six significant digits
 SOUND_TOLERANCE_DB = 0.5
+
+# The teardown scenarios: name -> (Lua mode, what is loaded, transport). The plug-in is taken down
+# right after the load returns, --rounds times per Ardour. The "-noload" ones are the controls:
+# the same steps without a load.
+TEARDOWN = {
+    "remove-program": ("remove", "program", "stopped"),
+    "remove-program-rolling": ("remove", "program", "rolling"),
+    "remove-user": ("remove", "user", "stopped"),
+    "remove-user-rolling": ("remove", "user", "rolling"),
+    "remove-noload": ("remove", "none", "stopped"),
+    "close-program": ("close", "program", "stopped"),
+    "close-program-rolling": ("close", "program", "rolling"),
+    "close-user": ("close", "user", "stopped"),
+    "close-user-rolling": ("close", "user", "rolling"),
+    "close-noload": ("close", "none", "stopped"),
+}
+LOAD_SCENARIOS = ("stopped", "rolling", "save", "userpreset")
+GROUPS = {
+    "remove": [n for n in TEARDOWN if n.startswith("remove-") and not n.endswith("-noload")],
+    "close": [n for n in TEARDOWN if n.startswith("close-") and not n.endswith("-noload")],
+}
+GROUPS["teardown"] = GROUPS["remove"] + GROUPS["close"]
+# The steps whose begin line must be followed by its end line within --hang-seconds.
+STEPS = [("load-begin", "load-end"), ("saved-begin", "saved"), ("opened-begin", "opened"),
+         ("remove-begin", "remove-end"), ("release-begin", "release-end"), ("close-begin", "close-end")]
+STEP_NAMES = {"load-begin": "load_preset", "saved-begin": "saving the session",
+              "opened-begin": "opening the session", "remove-begin": "remove_processor",
+              "release-begin": "destroying the removed insert", "close-begin": "closing the session"}
 
 
 def say(line=""):
@@ -122,13 +158,21 @@ def match_reference(labels, params):
 class Run:
     """One ardour7-lua process with the trial script; its output goes to a log file."""
 
-    def __init__(self, args, env, log_path):
+    def __init__(self, args, env, log_path, core_dir):
         self.log_path = log_path
         self.log = open(log_path, "w")
+        # A crash leaves a core file ("core" in the working folder, by the kernel's default
+        # pattern) for gdb to read the stacks from, without a debugger slowing Ardour down.
+        self.core_dir = core_dir
+        core_dir.mkdir(parents=True, exist_ok=True)
+        for old in core_dir.glob("core*"):
+            old.unlink()
         self.proc = subprocess.Popen(
             ["ardour7-lua", str(LUA_SCRIPT)] + [str(a) for a in args],
             stdout=self.log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
-            env=env, start_new_session=True)
+            env=env, start_new_session=True, cwd=core_dir,
+            preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_CORE,
+                                                  (resource.RLIM_INFINITY, resource.RLIM_INFINITY)))
 
     def text(self):
         return self.log_path.read_text(errors="replace")
@@ -159,6 +203,28 @@ class Run:
             bt_path.write_text(f"no backtrace: {e}\n")
             return ""
 
+    def core_backtrace(self, bt_path, keep_core):
+        """Every thread's stack from the core file into BT_PATH, the crashing thread first;
+        returns the text ("" without a core file)."""
+        cores = sorted(self.core_dir.glob("core*"))
+        if not cores:
+            bt_path.write_text("no core file was written\n")
+            return ""
+        core = cores[0]
+        try:
+            result = subprocess.run(
+                ["gdb", "-batch", "-ex", "set pagination off", "-ex", "echo --- crashing thread\\n", "-ex", "bt",
+                 "-ex", "echo --- all threads\\n", "-ex", "thread apply all bt",
+                 str(ARDOUR_LIB / "luasession"), str(core)],
+                capture_output=True, text=True, timeout=300)
+            text = result.stdout + result.stderr
+        except (OSError, subprocess.TimeoutExpired) as e:
+            text = f"no backtrace: {e}\n"
+        bt_path.write_text(text)
+        if not keep_core:
+            core.unlink()
+        return text
+
     def kill(self):
         if self.proc.poll() is None:
             try:
@@ -172,11 +238,12 @@ class Run:
         self.log.close()
 
 
-def run_ardour(args, env, log_path, bt_path, hang_seconds, limit_seconds, hang_after):
-    """Runs one Ardour and waits for it. It is stuck when HANG_AFTER has been printed and the line
-    that ends that step has not followed within HANG_SECONDS, or when it runs past LIMIT_SECONDS.
-    Returns (state, lines, stuck_step, backtrace text): state is done, hang or exited."""
-    run = Run(args, env, log_path)
+def run_ardour(args, env, log_path, bt_path, hang_seconds, limit_seconds, hang_after, keep_core=False):
+    """Runs one Ardour and waits for it. It is stuck when a step's begin line of HANG_AFTER has been
+    printed more often than its end line for HANG_SECONDS, or when it runs past LIMIT_SECONDS.
+    Returns (state, lines, stuck_step, backtrace text): state is done, hang, crash (died of a
+    signal; the stacks come from its core file) or exited."""
+    run = Run(args, env, log_path, log_path.parent / (log_path.stem + ".core.d"))
     start = time.monotonic()
     began = None
     try:
@@ -185,15 +252,17 @@ def run_ardour(args, env, log_path, bt_path, hang_seconds, limit_seconds, hang_a
             lines = run.lines()
             words = [line.split(" ", 1)[0] for line in lines]
             for start_marker, end_marker in hang_after:
-                has_start = start_marker in words
-                has_end = end_marker in words
-                if has_start and not has_end:
-                    if began is None or began[0] != start_marker:
-                        began = (start_marker, time.monotonic())
+                occurrence = words.count(start_marker)
+                if occurrence > words.count(end_marker):
+                    if began is None or began[0] != (start_marker, occurrence):
+                        began = ((start_marker, occurrence), time.monotonic())
                     if time.monotonic() - began[1] > hang_seconds:
                         return "hang", lines, start_marker, run.backtrace(bt_path)
-            if run.proc.poll() is not None:
+            rc = run.proc.poll()
+            if rc is not None:
                 lines = run.lines()
+                if rc < 0:
+                    return "crash", lines, signal.Signals(-rc).name, run.core_backtrace(bt_path, keep_core)
                 state = "done" if any(line == "done" for line in lines) else "exited"
                 return state, lines, None, ""
             if time.monotonic() - start > limit_seconds:
@@ -218,6 +287,58 @@ def main_thread_frames(bt):
             if m:
                 frames.append((m.group(1).strip(), Path(m.group(2)).name if m.group(2) else ""))
     return frames
+
+
+def thread_frames(bt, section):
+    """[(function, library)] of the first stack after the line SECTION ("--- crashing thread"),
+    innermost first."""
+    frames, inside = [], False
+    for line in bt.splitlines():
+        if line.startswith(section):
+            inside = True
+            continue
+        if inside and (line.startswith("---") or (frames and not line.startswith("#"))):
+            break
+        # "#3  0x... in NAME (ARGS) at FILE|from LIB": NAME may hold " (" itself (templates)
+        m = re.match(r"^#\d+\s+(?:(0x[0-9a-f]+) in )?(.*\))(?: (?:at|from) (.+))?$", line) if inside else None
+        if m:
+            call = re.match(r"^(.*) \((?:[^()]|\([^()]*\))*\)$", m.group(2))
+            name = (call.group(1) if call else m.group(2)).strip() or ("?? " + (m.group(1) or "")).strip()
+            frames.append((name, Path(m.group(3).strip()).name if m.group(3) else ""))
+    return frames
+
+
+def short_frames(frames, limit=10):
+    """The frames as one line, innermost first, nameless ones as their library, the interpreter's
+    own frames left out."""
+    names = []
+    for name, lib in frames:
+        if name.startswith("luabridge") or name == "lua_pcallk":
+            break
+        if name.startswith("??"):
+            name = name.replace("0x0000000000000000", "0x0") + (f" in {lib}" if lib else "")
+        else:
+            # the argument list: the outermost (...) group at the end, templates kept
+            name = re.sub(r"\((?:[^()]|\([^()]*\))*\)( const)?$", "", name)
+        names.append(name)
+    return " <- ".join(names[:limit]) + (" <- ..." if len(names) > limit else "")
+
+
+def plugin_on_stack(frames):
+    """Whether the plug-in, or Ardour's code that hosts it, is on this stack."""
+    return any(lib.startswith(PLUGIN_NAME) or "VST3PI::" in name or "VSTPlugin::" in name
+               or "vst_callback" in name for name, lib in frames)
+
+
+def main_thread_in_core(bt):
+    """The frames of Ardour's main thread (the Lua interpreter's: the one that runs main) in a
+    core's "thread apply all bt" (a core lists the crashing thread as thread 1)."""
+    part = bt.split("--- all threads", 1)[-1]
+    for m in re.finditer(r"^Thread \d+ .*$", part, re.M):
+        frames = thread_frames(part[m.start():], m.group(0))
+        if any(name == "main" for name, _ in frames):
+            return frames
+    return []
 
 
 def summarise_frames(bt):
@@ -339,6 +460,8 @@ class Trial:
             Path(tempfile.mkdtemp(prefix="kavor-ardour-trial."))
         self.work.mkdir(parents=True, exist_ok=True)
         self.results = []
+        # (scenario, run, verdict, round reached, rounds done, the plug-in on the crashing stack)
+        self.teardown_results = []
 
     # -- the private world Ardour and the hosts run in
 
@@ -392,12 +515,12 @@ class Trial:
 
     # -- one scenario
 
-    def ardour(self, mode, session, log_name, hang_after):
-        args = [mode, session, PLUGIN_NAME, self.format, self.opts.program, self.opts.watch, self.label]
+    def ardour(self, mode, session, log_name, hang_after, extra=(), limit=None):
+        args = [mode, session, PLUGIN_NAME, self.format, self.opts.program, self.opts.watch, self.label] + list(extra)
         logs = self.work / "logs"
-        limit = self.opts.hang_seconds + 60 + 2 * self.opts.watch
+        limit = limit or self.opts.hang_seconds + 60 + 2 * self.opts.watch
         return run_ardour(args, self.env, logs / f"{log_name}.log", logs / f"{log_name}.bt.txt",
-                          self.opts.hang_seconds, limit, hang_after)
+                          self.opts.hang_seconds, limit, hang_after, self.opts.keep_cores)
 
     def verdict(self, name, run_no, word, text):
         self.results.append(word)
@@ -419,7 +542,76 @@ class Trial:
                                 "two are not read alike: " + describe(diffs))
         return mapping_program, values, None
 
+    def teardown(self, name, run_no):
+        """--rounds rounds of a load and the plug-in taken down at once, in one Ardour."""
+        mode, source, transport = TEARDOWN[name]
+        session = self.work / "sessions" / f"{name}-{run_no}"
+        shutil.rmtree(session, ignore_errors=True)
+        session.parent.mkdir(parents=True, exist_ok=True)
+        if mode == "close":
+            session.mkdir()  # each round's session gets a folder of its own in here
+        log_name = f"{name}-{run_no}"
+        rounds = self.opts.rounds
+        limit = self.opts.hang_seconds + 60 + rounds * (12 if mode == "close" else 6)
+        state, lines, stuck, stacks = self.ardour(mode, session, log_name, STEPS,
+                                                  [source, transport, rounds], limit)
+        where = f"(log {self.work}/logs/{log_name}.log, stacks {log_name}.bt.txt)"
+        began = [int(line.split()[1]) for line in lines if line.startswith("round ") and line.endswith(" begin")]
+        ended = [int(line.split()[1]) for line in lines if line.startswith("round ") and line.endswith(" end")]
+        round_now = began[-1] if began else 0
+        words = [line.split(" ", 1)[0] for line in lines]
+        open_steps = [b for b, e in STEPS if words.count(b) > words.count(e)]
+        if open_steps:
+            moment = "during " + STEP_NAMES[open_steps[0]]
+        else:
+            moment = "after the line '" + (lines[-1] if lines else "") + "'"
+        if transport == "rolling" and any(line.split()[1] == "stopped" for line in lines if line.startswith("transport ")):
+            self.teardown_results.append((name, run_no, "ERROR", round_now, len(ended), False))
+            self.verdict(name, run_no, "ERROR", f"the transport was not rolling at a load {where}")
+            return
+        loads = [float(line.split()[3]) for line in lines if line.startswith("load-end ")]
+        what = {"program": f"program {self.opts.program} '{self.label}'",
+                "user": f"user preset 'Trial {self.label}'", "none": "no load"}[source]
+        head = f"{mode} after {what}, transport {transport}"
+        if state == "crash":
+            crashing = thread_frames(stacks, "--- crashing thread")
+            origin = ("the plug-in or Ardour's hosting of it on the crashing thread" if plugin_on_stack(crashing)
+                      else "no frame of the plug-in or of its hosting on the crashing thread")
+            self.teardown_results.append((name, run_no, "CRASH", round_now, len(ended), plugin_on_stack(crashing)))
+            self.verdict(name, run_no, "CRASH",
+                         f"{head}: {stuck} in round {round_now} of {rounds} ({len(ended)} rounds done), "
+                         f"{moment} ({origin}); crashing thread: {short_frames(crashing, 8) or '(no core)'}; "
+                         f"main thread: {short_frames(main_thread_in_core(stacks), 8) or '?'} {where}")
+            return
+        if state == "hang":
+            step = STEP_NAMES.get(stuck, stuck)
+            self.teardown_results.append((name, run_no, "HANG", round_now, len(ended), True))
+            self.verdict(name, run_no, "HANG",
+                         f"{head}: in round {round_now} of {rounds}, {step} did not return within "
+                         f"{self.opts.hang_seconds} s; main thread: {summarise_frames(stacks)}; Ardour killed {where}")
+            return
+        error = field(lines, "error")
+        if error or state != "done" or len(ended) != rounds:
+            self.teardown_results.append((name, run_no, "ERROR", round_now, len(ended), False))
+            self.verdict(name, run_no, "ERROR", " ".join(error) if error else
+                         f"Ardour ended early (round {round_now}, {len(ended)} rounds done) {where}")
+            return
+        self.teardown_results.append((name, run_no, "PASS", round_now, len(ended), False))
+        timing = ""
+        if loads:
+            timing = f"; load_preset returned in at most {max(loads):.3f} s"
+        gaps = [float(line.split()[1]) for line in lines if line.startswith("close-after-load ")]
+        if gaps:
+            timing += f"; closed {1000 * min(gaps):.1f}-{1000 * max(gaps):.1f} ms after the load returned"
+        takedown = [float(line.split()[3]) for line in lines if line.startswith(("release-end ", "close-end "))]
+        if takedown:
+            timing += f"; taking it down took at most {max(takedown):.3f} s"
+        self.verdict(name, run_no, "PASS", f"{head}: {rounds} of {rounds} rounds, no crash, no hang{timing}")
+
     def scenario(self, name, run_no):
+        if name in TEARDOWN:
+            self.teardown(name, run_no)
+            return
         session = self.work / "sessions" / f"{name}-{run_no}"
         shutil.rmtree(session, ignore_errors=True)
         session.parent.mkdir(parents=True, exist_ok=True)
@@ -427,6 +619,11 @@ class Trial:
         state, lines, stuck, frames = self.ardour(
             name, session, log_name, [("load-begin", "load-end"), ("saved-begin", "saved")])
         error = field(lines, "error")
+        if state == "crash":
+            self.verdict(name, run_no, "CRASH",
+                         f"{stuck}; crashing thread: {short_frames(thread_frames(frames, '--- crashing thread'))} "
+                         f"(log {self.work}/logs/{log_name}.log, stacks {log_name}.bt.txt)")
+            return
         if state == "hang":
             steps = {"load-begin": "load_preset", "saved-begin": "saving the session"}
             if stuck in steps:
@@ -549,7 +746,18 @@ class Trial:
         for name in self.opts.scenarios:
             for run_no in range(1, self.opts.runs + 1):
                 self.scenario(name, run_no)
-        counts = {w: self.results.count(w) for w in ("PASS", "FAIL", "HANG", "ERROR")}
+        for name in [n for n in self.opts.scenarios if n in TEARDOWN]:
+            runs = [r for r in self.teardown_results if r[0] == name]
+            bad = [r for r in runs if r[2] != "PASS"]
+            rounds_done = sum(r[4] for r in runs)
+            crashes = [r for r in bad if r[2] == "CRASH"]
+            text = (f"{name}: {len(runs)} runs, {rounds_done} rounds done, {len(crashes)} crashed "
+                    f"({sum(1 for r in crashes if r[5])} with the plug-in or its hosting on the crashing thread), "
+                    f"{sum(1 for r in bad if r[2] == 'HANG')} hung, {sum(1 for r in bad if r[2] == 'ERROR')} could not run")
+            if bad:
+                text += " (in round " + ", ".join(str(r[3]) for r in bad) + ")"
+            say(text)
+        counts = {w: self.results.count(w) for w in ("PASS", "FAIL", "HANG", "CRASH", "ERROR")}
         say("Summary: " + ", ".join(f"{v} {k}" for k, v in counts.items()) + f" (logs in {self.work}/logs)")
         return 0 if counts["PASS"] == len(self.results) and self.results else 1
 
@@ -567,9 +775,14 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("plugin", help="the VST3 bundle (.vst3) or the VST2 plug-in (.so) to try")
     parser.add_argument("scenarios", nargs="*", metavar="scenario",
-                        help="stopped, rolling, save, userpreset (default: the first three)")
+                        help="stopped, rolling, save, userpreset (default: the first three); "
+                             + ", ".join(TEARDOWN) + "; or the groups remove, close, teardown (both)")
     parser.add_argument("--program", type=int, default=3, help="factory program to load (default 3)")
     parser.add_argument("--runs", type=int, default=1, help="runs of each scenario (default 1)")
+    parser.add_argument("--rounds", type=int, default=20,
+                        help="load-and-take-down rounds in each run of a remove-/close- scenario (default 20)")
+    parser.add_argument("--keep-cores", action="store_true",
+                        help="keep the core file of a crashed Ardour beside its log (default: only its stacks)")
     parser.add_argument("--within", type=float, default=0.3,
                         help="seconds after load_preset returns by which Ardour must show the values (0.3)")
     parser.add_argument("--watch", type=float, default=1.0, help="seconds Ardour's values are watched (1.0)")
@@ -579,10 +792,13 @@ def main():
                         help="the project's kavor-host (default: build/*/tools/host/kavor-host)")
     parser.add_argument("--workdir", help="where sessions and logs go (default: a new folder in /tmp)")
     opts = parser.parse_args()
-    opts.scenarios = opts.scenarios or ["stopped", "rolling", "save"]
-    unknown = [s for s in opts.scenarios if s not in ("stopped", "rolling", "save", "userpreset")]
+    opts.scenarios = [n for s in (opts.scenarios or ["stopped", "rolling", "save"]) for n in GROUPS.get(s, [s])]
+    unknown = [s for s in opts.scenarios if s not in LOAD_SCENARIOS and s not in TEARDOWN]
     if unknown:
-        parser.error(f"unknown scenario {', '.join(unknown)}: stopped, rolling, save or userpreset")
+        parser.error(f"unknown scenario {', '.join(unknown)}: one of {', '.join(LOAD_SCENARIOS)}, "
+                     f"{', '.join(TEARDOWN)}, or a group: {', '.join(GROUPS)}")
+    if opts.rounds < 1:
+        parser.error("--rounds must be at least 1")
     if not opts.reference_host or not Path(opts.reference_host).exists():
         say("ERROR setup: no kavor-host; build it: cmake --build build/tests --target kavor-host")
         return 2
