@@ -580,22 +580,11 @@ namespace
             if (c.then == Then::stateLoad)
                 host.loadPresetFile (startingState);
 
-            // Within the host's calls: no waiting.
-            const auto playing = valuesOfState (host.getState(), run.titles);
+            // What the host shows when its calls have returned, without waiting.
             const auto shown = hostValues (host, run.titles);
 
-            if (shown != playing)
-                failures << what << "when the host's call returned it showed values the plug-in does not play:"
-                         << differences (playing, shown, run.titles) << "\n";
-
-            if (c.then == Then::stateLoad && playing != startingValues)
-                failures << what << "the state loaded after the change did not win:"
-                         << differences (startingValues, playing, run.titles) << "\n";
-
-            if (c.change != Change::quality && c.then == Then::nothing && before == shown)
-                failures << what << "changed no value the host shows: nothing was tested\n";
-
-            // Nothing arriving later may change that.
+            // Anything arriving later may not change that; a block that was under way during the
+            // host's calls settles meanwhile.
             const int latencyRestartsBefore = run.calls->latencyRestarts.load();
 
             for (int waited = 0; c.change == Change::quality && waited < 100
@@ -603,12 +592,23 @@ namespace
                 run.idleFor (std::chrono::milliseconds (50));
 
             run.idleFor (std::chrono::milliseconds (300));
-            const auto playingLater = valuesOfState (host.getState(), run.titles);
+            const auto playing = valuesOfState (host.getState(), run.titles);
             const auto shownLater = hostValues (host, run.titles);
 
-            if (shownLater != playingLater)
+            if (shown != playing)
+                failures << what << "when the host's calls returned it showed values the plug-in does not play:"
+                         << differences (playing, shown, run.titles) << "\n";
+
+            if (shownLater != playing)
                 failures << what << "later the host showed values the plug-in does not play:"
-                         << differences (playingLater, shownLater, run.titles) << "\n";
+                         << differences (playing, shownLater, run.titles) << "\n";
+
+            if (c.then == Then::stateLoad && playing != startingValues)
+                failures << what << "the state loaded after the change did not win:"
+                         << differences (startingValues, playing, run.titles) << "\n";
+
+            if (c.change != Change::quality && c.then == Then::nothing && before == shown)
+                failures << what << "changed no value the host shows: nothing was tested\n";
 
             if (c.change == Change::quality)
             {
