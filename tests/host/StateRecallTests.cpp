@@ -397,4 +397,39 @@ namespace
 
         plugin->removeListener (&notices);
     }
+
+    TEST (StateRecallVst3, AnInstanceClosedRightAfterAProgramOrStateLoadGetsNoLateNotice)
+    {
+        // JUCE's host crashed now and then when a restart asked for after its call arrived from
+        // the plug-in's thread while the host was taking the instance down. Every notice of a
+        // change the host made must come within its call, so none is left to arrive late.
+        juce::MemoryBlock programState;
+
+        {
+            juce::String error;
+            auto saver = kavorhost::loadPlugin (juce::File (KAVOR_VST3_FILE), rate, blockSize, error);
+            ASSERT_NE (saver, nullptr) << error;
+            saver->setCurrentProgram (10);
+            saver->getStateInformation (programState);
+        }
+
+        const int offThreadBefore = kavortest::vst3RestartsOffMessageThread();
+
+        for (int round = 0; round < 20; ++round)
+        {
+            juce::String error;
+            auto plugin = kavorhost::loadPlugin (juce::File (KAVOR_VST3_FILE), rate, blockSize, error);
+            ASSERT_NE (plugin, nullptr) << error;
+
+            if (round % 2 == 0)
+                plugin->setCurrentProgram (3 + round % 7);
+            else
+                plugin->setStateInformation (programState.getData(), (int) programState.getSize());
+
+            plugin.reset();
+        }
+
+        kavorhost::settleMessages();
+        EXPECT_EQ (kavortest::vst3RestartsOffMessageThread(), offThreadBefore) << "restarts off the host's thread";
+    }
 }
