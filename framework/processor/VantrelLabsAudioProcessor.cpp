@@ -293,8 +293,8 @@ void VantrelLabsAudioProcessor::prepareToPlay (double sampleRate, int maximumExp
     updateInstanceNameFromHost();
     readAlwaysHighestQuality (false);
 
-    // A rate of 0, below 0, NaN or infinity would fill every filter of the engine with NaN: until
-    // a real rate comes, the processor stays as unprepared as after releaseResources (silence).
+    // A rate below 1 Hz (0, below 0, NaN) or infinity would fill filters of the engine with NaN:
+    // until a real rate comes, the processor stays as unprepared as after releaseResources (silence).
     if (! isUsableSampleRate (sampleRate))
     {
         releaseResources();
@@ -334,7 +334,7 @@ void VantrelLabsAudioProcessor::prepareToPlay (double sampleRate, int maximumExp
 
 bool VantrelLabsAudioProcessor::isUsableSampleRate (double sampleRate) noexcept
 {
-    return std::isfinite (sampleRate) && sampleRate > 0.0;
+    return std::isfinite (sampleRate) && sampleRate >= lowestSampleRate;
 }
 
 void VantrelLabsAudioProcessor::releaseResources()

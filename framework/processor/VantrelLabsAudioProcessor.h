@@ -126,7 +126,11 @@ public:
     /** Every pending change once, under a blocking hold of the host callback lock. */
     void applyAllPendingParameterChanges();
 
-    /** Whether a host's sample rate is one the DSP can run at (finite and above 0). */
+    /** The lowest rate a DSP is prepared for: filters designed for audio rates, with fixed
+        corners down to a fraction of a hertz, put out NaN below it. */
+    static constexpr double lowestSampleRate = 1.0;
+
+    /** Whether a host's sample rate is one the DSP can run at (finite and at least lowestSampleRate). */
     static bool isUsableSampleRate (double sampleRate) noexcept;
 
     /** Try-lock delivery, then updateHostDisplay. */

@@ -1172,10 +1172,12 @@ namespace
         { "Vst2Negative", Format::vst2, -48000.0 },
         { "Vst2NaN",      Format::vst2, std::numeric_limits<double>::quiet_NaN() },
         { "Vst2Infinity", Format::vst2, std::numeric_limits<double>::infinity() },
+        { "Vst2BelowOneHertz", Format::vst2, 0.1 },
         { "Vst3Zero",     Format::vst3, 0.0 },
         { "Vst3Negative", Format::vst3, -48000.0 },
         { "Vst3NaN",      Format::vst3, std::numeric_limits<double>::quiet_NaN() },
         { "Vst3Infinity", Format::vst3, std::numeric_limits<double>::infinity() },
+        { "Vst3BelowOneHertz", Format::vst3, 0.1 },
     };
 
     void PrintTo (const RateCase& c, std::ostream* os)   { *os << c.name; }

@@ -1,19 +1,25 @@
 // The built VST2 plug-in driven by a host written without JUCE and without our VST2 header: the
 // opcodes a real host sends (bypass, tail, pins, programs) and the calls it expects back (latency
-// and display changes) must carry their customary numbers.
+// and display changes) must carry their customary numbers; a rate or block size the host sets
+// while the plug-in is on is taken as if the host had switched it off and on around the call.
 
+#include "PlainHostCases.h"
 #include "PlainVst2Host.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -329,5 +335,277 @@ namespace
         EXPECT_EQ (host.dispatch (effGetProgram), 2);
         EXPECT_TRUE (host.waitForCall (audioMasterUpdateDisplay, refreshes, 1.0, true))
             << "no display refresh within a second of a program change";
+    }
+
+    //==============================================================================
+    // A rate or maximum block size set while the plug-in is on. Audacity sets 44.1 kHz and 8192,
+    // switches the plug-in on, and only then sets its project's rate; a plug-in that took a rate
+    // only when switched on would run at the wrong one. What the host sets while the plug-in is on
+    // must sound, and report its latency, exactly as if the host had switched the plug-in off
+    // before the call and on after it (a rate that is no rate, too: silence until a real one
+    // comes); the same value again, or a block size of none, changes nothing, so nothing is reset.
+
+    struct Setting
+    {
+        enum Kind { rate, block } kind;
+        double value;
+    };
+
+    struct WhileOnCase
+    {
+        const char* name;
+        double startRate;
+        int startBlock;
+        int blocksBefore;                // played before the settings
+        std::vector<Setting> settings;   // sent while on, one after the other
+        bool takesEffect;                // as if switched off and on around them; otherwise as if never sent
+        double rateAfter;
+        int blockAfter;
+        int blocksAfter;
+    };
+
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+
+    const WhileOnCase whileOnCases[] = {
+        // Audacity's order, before the first block.
+        { "AudacityAt48k",  44100.0, 8192, 0, { { Setting::rate, 48000.0 }, { Setting::block, 8192 } }, true, 48000.0, 8192, 12 },
+        { "AudacityAt96k",  44100.0, 8192, 0, { { Setting::rate, 96000.0 }, { Setting::block, 8192 } }, true, 96000.0, 8192, 24 },
+        { "AudacityAt44k1", 44100.0, 8192, 0, { { Setting::rate, 44100.0 }, { Setting::block, 8192 } }, false, 44100.0, 8192, 12 },
+        // While playing.
+        { "RateUpWhilePlaying",   48000.0, 512, 100, { { Setting::rate, 96000.0 } }, true, 96000.0, 512, 300 },
+        { "RateDownWhilePlaying", 96000.0, 512, 200, { { Setting::rate, 44100.0 } }, true, 44100.0, 512, 150 },
+        { "BlockUpWhilePlaying",   48000.0, 256, 200, { { Setting::block, 4096 } }, true, 48000.0, 4096, 20 },
+        { "BlockDownWhilePlaying", 48000.0, 4096, 12, { { Setting::block, 256 } }, true, 48000.0, 256, 200 },
+        { "RateAndBlockWhilePlaying", 48000.0, 512, 100, { { Setting::rate, 88200.0 }, { Setting::block, 1024 } }, true, 88200.0, 1024, 150 },
+        // Rates that are no rate: silent, and a real rate after them plays as if just switched on.
+        { "NoRateWhilePlaying", 48000.0, 512, 100, { { Setting::rate, 0.0 } }, true, 0.0, 512, 50 },
+        { "BelowOneHertzWhilePlaying", 48000.0, 512, 100, { { Setting::rate, 0.1 } }, true, 0.1, 512, 50 },
+        { "NoRatesThenARealOne", 48000.0, 512, 100,
+          { { Setting::rate, 0.0 }, { Setting::rate, -48000.0 }, { Setting::rate, nan }, { Setting::rate, infinity },
+            { Setting::rate, 48000.0 } }, true, 48000.0, 512, 100 },
+        // Nothing to take: the same again, or a block size of none.
+        { "SameRateAndBlockAgain", 48000.0, 512, 100, { { Setting::rate, 48000.0 }, { Setting::block, 512 } }, false, 48000.0, 512, 100 },
+        { "NoBlockSize", 48000.0, 512, 100, { { Setting::block, 0 }, { Setting::block, -512 }, { Setting::block, 512 } },
+          false, 48000.0, 512, 100 },
+    };
+
+    void PrintTo (const WhileOnCase& c, std::ostream* os)   { *os << c.name; }
+
+    // Tone bursts, loud and quiet in turn, so that attack and release are heard: the same samples
+    // at every rate and block size.
+    float burstSample (long i)
+    {
+        const double level = (i / 3000) % 2 == 0 ? 0.5 : 0.05;
+        return (float) (level * std::sin (2.0 * M_PI * 0.0213 * (double) i));
+    }
+
+    // Plays blocks of the bursts into a plug-in, keeping every output sample.
+    class BurstPlayer
+    {
+    public:
+        explicit BurstPlayer (PlainVst2Host& h) : host (h) {}
+
+        void play (int blocks, int block)
+        {
+            std::vector<float> left ((size_t) block), right ((size_t) block), silence ((size_t) block, 0.0f);
+            std::vector<float> outLeft ((size_t) block), outRight ((size_t) block);
+
+            for (int b = 0; b < blocks; ++b)
+            {
+                for (int i = 0; i < block; ++i)
+                    left[(size_t) i] = right[(size_t) i] = burstSample (position + i);
+
+                host.process ({ left.data(), right.data(), silence.data(), silence.data() },
+                              { outLeft.data(), outRight.data() }, block);
+                output.insert (output.end(), outLeft.begin(), outLeft.end());
+                output.insert (output.end(), outRight.begin(), outRight.end());
+                position += block;
+            }
+        }
+
+        std::vector<float> output;
+
+    private:
+        PlainVst2Host& host;
+        long position = 0;
+    };
+
+    class SetWhileOnTest : public ::testing::TestWithParam<WhileOnCase>
+    {
+    };
+
+    TEST_P (SetWhileOnTest, SoundsAndReportsAsIfSwitchedOffAndOnAroundIt)
+    {
+        const auto& c = GetParam();
+        PlainVst2Host subject, reference;
+        std::string error;
+        ASSERT_TRUE (subject.load (KAVOR_VST2_FILE, error)) << error;
+        ASSERT_TRUE (reference.load (KAVOR_VST2_FILE, error)) << error;
+
+        // One state for both, so that they differ in nothing but the calls.
+        reference.setState (subject.getState());
+
+        BurstPlayer subjectPlayer (subject), referencePlayer (reference);
+        subject.start (c.startRate, c.startBlock);
+        subjectPlayer.play (c.blocksBefore, c.startBlock);
+
+        if (c.blocksBefore > 0 || ! c.takesEffect)
+        {
+            reference.start (c.startRate, c.startBlock);
+            referencePlayer.play (c.blocksBefore, c.startBlock);
+        }
+
+        // Notices of the start go out first, so that any later one answers the settings.
+        subject.idleFor (0.3);
+        const int latencyBefore = subject.latency();
+        const int noticesBefore = subject.callsOf (audioMasterIOChanged);
+        const auto stateBefore = subject.getState();
+
+        for (const auto& setting : c.settings)
+        {
+            // A rate or size that is none goes out as it is, while the host keeps its own.
+            const bool usable = std::isfinite (setting.value) && setting.value > 0.0;
+
+            if (setting.kind == Setting::rate)
+                usable ? subject.setSampleRate (setting.value)
+                       : (void) subject.dispatch (effSetSampleRate, 0, 0, nullptr, (float) setting.value);
+            else
+                usable ? subject.setBlockSize ((int) setting.value)
+                       : (void) subject.dispatch (effSetBlockSize, 0, (intptr_t) setting.value);
+        }
+
+        EXPECT_TRUE (subject.getState() == stateBefore) << c.name << ": the state changed";
+
+        if (c.takesEffect)
+        {
+            reference.stop();
+            reference.start (c.rateAfter, c.blockAfter);
+        }
+
+        subjectPlayer.play (c.blocksAfter, c.blockAfter);
+        referencePlayer.play (c.blocksAfter, c.blockAfter);
+
+        ASSERT_EQ (subjectPlayer.output.size(), referencePlayer.output.size());
+        EXPECT_TRUE (std::all_of (subjectPlayer.output.begin(), subjectPlayer.output.end(),
+                                  [] (float x) { return std::isfinite (x); }))
+            << c.name << ": NaN or infinity in the output";
+        size_t firstDifference = subjectPlayer.output.size();
+        float largest = 0.0f;
+
+        for (size_t i = 0; i < subjectPlayer.output.size(); ++i)
+        {
+            const float difference = std::fabs (subjectPlayer.output[i] - referencePlayer.output[i]);
+
+            if (! (difference == 0.0f))
+                firstDifference = std::min (firstDifference, i);
+
+            largest = std::max (largest, difference);
+        }
+
+        std::printf ("%s: latency %d -> %d (the reference: %d), largest difference %g\n",
+                     c.name, latencyBefore, subject.latency(), reference.latency(), (double) largest);
+        EXPECT_EQ (firstDifference, subjectPlayer.output.size())
+            << c.name << ": output differs from sample " << firstDifference << " of " << subjectPlayer.output.size()
+            << " (interleaved by block and channel) by up to " << largest;
+        EXPECT_EQ (subject.latency(), reference.latency()) << c.name << ": reported latency";
+
+        if (reference.latency() != latencyBefore)
+        {
+            EXPECT_TRUE (subject.waitForCall (audioMasterIOChanged, noticesBefore, 1.0, false))
+                << c.name << ": the host was not told of the latency change (" << latencyBefore << " -> "
+                << subject.latency() << ")";
+        }
+        else
+        {
+            subject.idleFor (0.3);
+            EXPECT_EQ (subject.callsOf (audioMasterIOChanged), noticesBefore) << c.name << ": a latency notice for no change";
+        }
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Cases, SetWhileOnTest, ::testing::ValuesIn (whileOnCases),
+                              [] (const ::testing::TestParamInfo<WhileOnCase>& info) { return std::string (info.param.name); });
+
+    // Audio on its own thread while the host's thread changes the rate and the block size again
+    // and again, as a host does when its project's rate changes during playback: every call
+    // returns, no sample is NaN or infinite, and the last rate is the one that plays.
+    std::string changeRatesBesideAudio()
+    {
+        PlainVst2Host host, fresh;
+        std::string error;
+
+        if (! host.load (KAVOR_VST2_FILE, error) || ! fresh.load (KAVOR_VST2_FILE, error))
+            return error;
+
+        constexpr int block = 256;
+        host.start (44100.0, block);
+        fresh.start (96000.0, block);
+
+        std::atomic<bool> done { false };
+        std::atomic<int> nonFinite { 0 }, blocks { 0 };
+        std::vector<float> lastBlock ((size_t) block);
+
+        std::thread audio ([&]
+        {
+            BurstPlayer player (host);
+
+            while (! done.load())
+            {
+                player.play (1, block);
+                nonFinite += std::all_of (player.output.begin(), player.output.end(),
+                                          [] (float x) { return std::isfinite (x); }) ? 0 : 1;
+                std::copy (player.output.end() - block, player.output.end(), lastBlock.begin());
+                player.output.clear();
+                ++blocks;
+                std::this_thread::sleep_for (std::chrono::microseconds (500));
+            }
+        });
+
+        const double rates[] = { 48000.0, 88200.0, 44100.0, 96000.0, 96000.0 };
+        const int sizes[] = { 256, 1024, 512 };
+
+        for (int round = 0; round < 200; ++round)
+        {
+            host.setSampleRate (rates[round % 5]);
+
+            if (round % 7 == 0)
+                host.setBlockSize (sizes[round % 3]);
+
+            host.idle();
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+
+        host.setSampleRate (96000.0);
+        const int blocksAtTheEnd = blocks.load();
+
+        while (blocks.load() < blocksAtTheEnd + 100)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+
+        done.store (true);
+        audio.join();
+
+        std::ostringstream failures;
+        std::printf ("%d blocks played beside 200 rate changes; latency %d (a fresh instance at 96 kHz: %d)\n",
+                     blocks.load(), host.latency(), fresh.latency());
+
+        if (nonFinite.load() > 0)
+            failures << nonFinite.load() << " blocks held NaN or infinity\n";
+
+        if (host.latency() != fresh.latency())
+            failures << "latency " << host.latency() << ", at 96 kHz it is " << fresh.latency() << "\n";
+
+        if (std::all_of (lastBlock.begin(), lastBlock.end(), [] (float x) { return x == 0.0f; }))
+            failures << "silent after the last rate change\n";
+
+        return failures.str();
+    }
+
+    TEST (SetWhileOnBesideAudioTest, EveryCallReturnsAndTheLastRatePlays)
+    {
+        // In a process of its own (started afresh, not forked beside the plug-in's threads), so
+        // that a crash fails this test alone.
+        GTEST_FLAG_SET (death_test_style, "threadsafe");
+        EXPECT_EXIT (plainhostcases::runAndExit (changeRatesBesideAudio), ::testing::ExitedWithCode (0), "")
+            << "crashed, or failed as the lines above say";
     }
 }

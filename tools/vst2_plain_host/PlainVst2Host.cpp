@@ -122,6 +122,18 @@ namespace plainvst2
         running = false;
     }
 
+    void PlainVst2Host::setSampleRate (double rate)
+    {
+        sampleRate = rate;
+        dispatch (effSetSampleRate, 0, 0, nullptr, (float) rate);
+    }
+
+    void PlainVst2Host::setBlockSize (int maxBlockSize)
+    {
+        blockSize = maxBlockSize;
+        dispatch (effSetBlockSize, 0, maxBlockSize);
+    }
+
     intptr_t PlainVst2Host::dispatch (int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
     {
         std::unique_lock<std::recursive_mutex> hostLockHeld (hostLock, std::defer_lock);
@@ -217,6 +229,11 @@ namespace plainvst2
     void PlainVst2Host::runFor (double seconds)
     {
         pumpUntil ([] { return false; }, seconds, true);
+    }
+
+    void PlainVst2Host::idleFor (double seconds)
+    {
+        pumpUntil ([] { return false; }, seconds, false);
     }
 
     bool PlainVst2Host::pumpUntil (const std::function<bool()>& done, double seconds, bool runAudio)

@@ -131,6 +131,11 @@ namespace plainvst2
         void start (double sampleRate, int maxBlockSize);
         void stop();
 
+        // The rate or the maximum block size alone, at any time: hosts send these while the
+        // plug-in is on too (Audacity sets its project's rate after switching the plug-in on).
+        void setSampleRate (double rate);
+        void setBlockSize (int maxBlockSize);
+
         intptr_t dispatch (int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0.0f);
 
         // What a host's idle loop does between audio blocks.
@@ -191,6 +196,9 @@ namespace plainvst2
         // Idles and runs silent blocks for `seconds`, as a host does while its transport plays.
         void runFor (double seconds);
 
+        // Idles for `seconds` without running audio, as a host does while its transport is stopped.
+        void idleFor (double seconds);
+
     private:
         static intptr_t hostCallback (Effect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
         intptr_t answer (int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
@@ -199,8 +207,8 @@ namespace plainvst2
         void* library = nullptr;
         Effect* plugin = nullptr;
         bool running = false;
-        double sampleRate = 44100.0;
-        int blockSize = 512;
+        std::atomic<double> sampleRate { 44100.0 };   // set while another thread may play and ask
+        std::atomic<int> blockSize { 512 };
 
         mutable std::mutex callsLock;
         std::vector<int32_t> calls;
